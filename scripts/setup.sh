@@ -13,6 +13,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   # the window's end-to-end test, screenshot and desktop entry check
   xvfb xauth xdotool xclip imagemagick desktop-file-utils
+  libx11-dev x11-utils locales
 )
 
 missing=()

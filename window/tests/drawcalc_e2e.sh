@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# drawcalc as a user meets it, in a real X server: type the example into the fields, click
+# "Calculated", copy both results back, close the window as a window manager would and expect
+# exit code 0. Usage: drawcalc_e2e.sh DRAWCALC CLOSE_WINDOW
+set -euo pipefail
+
+if [[ ${1:-} != --in-x-server ]]; then
+  if ! command -v xvfb-run >/dev/null; then
+    echo "SKIP: xvfb-run is not installed"
+    exit 77
+  fi
+  exec xvfb-run -a -s '-screen 0 800x600x24 -dpi 96' "$0" --in-x-server "$@"
+fi
+drawcalc=$2
+close_window=$3
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+"$drawcalc" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vell EV calculator$' | head -n 1)
+[[ -n $window ]] || fail "no window titled 'Vell EV calculator'"
+
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+[[ $geometry == 375x342 ]] || fail "client area is $geometry, not 375x342"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32x32 window icon"
+
+# Points inside controls, relative to the client area.
+click() {
+  xdotool mousemove --sync --window "$window" "$1" "$2" click 1
+}
+money_to_call=(260 74)
+call_ev=(260 217)
+fold_ev=(260 249)
+button=(232 308)
+
+# Xvfb has no window manager: the click gives the window the input focus.
+click "${money_to_call[@]}"
+xdotool type --delay 20 '10'
+xdotool key Tab
+xdotool type --delay 20 '100'
+xdotool key Tab
+xdotool type --delay 20 '6'
+xdotool key Tab
+xdotool type --delay 20 '9'
+click "${button[@]}"
+
+# Copies a result field's text and waits until the clipboard holds the expected text.
+expect_copied() {
+  local expected=$1 copied=''
+  shift
+  click "$@"
+  xdotool key ctrl+a ctrl+c
+  for _ in $(seq 50); do
+    copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [[ $copied == "$expected" ]] && return 0
+    sleep 0.1
+  done
+  fail "copied '$copied', expected '$expected'"
+}
+expect_copied '19.5652173913043' "${call_ev[@]}"
+expect_copied '-8.04347826086957' "${fold_ev[@]}"
+
+"$close_window" "$window"
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the window did not close"
+status=0
+wait "$pid" || status=$?
+trap - EXIT
+[[ $status -eq 0 ]] || fail "exit code $status after a normal close"
+echo "PASS: typed, calculated, copied both results, closed with exit code 0"
