@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
+  # the Debian package
+  dpkg-dev file
   # console tests and benchmarks
   libgtest-dev libbenchmark-dev
   # the window
