@@ -6,8 +6,7 @@
 
 // The calculator's one window. It inherits the form's generated controls so that they are
 // reached by their form names (Form1->Button1).
-class TForm1 : public QWidget, public Ui::TForm1
-{
+class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
 
 public:

@@ -1,7 +1,6 @@
 #pragma once
 
-struct DrawEv
-{
+struct DrawEv {
     double callEv;
     double foldEv;
 };

@@ -3,7 +3,7 @@
 #include <exception>
 
 int runGuarded(const std::function<void()> &program,
-               const std::function<void(const std::string &message)> &showError)
+    const std::function<void(const std::string &message)> &showError)
 {
     try {
         program();

@@ -7,4 +7,4 @@
 // is shown with its message (empty for anything but a std::exception) and gives 1, so that a
 // failed run is not reported as a success.
 int runGuarded(const std::function<void()> &program,
-               const std::function<void(const std::string &message)> &showError);
+    const std::function<void(const std::string &message)> &showError);

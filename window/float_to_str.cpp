@@ -15,9 +15,9 @@ std::string FloatToStr(double value)
         return "0";
 
     // to_chars formats as %.15g does in the C locale, untouched by the desktop's locale.
-    std::array<char, 32> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::general, 15)
-                         .ptr;
-    return std::string(buffer.data(), end);
+    std::array<char, 32> buffer {};
+    const auto *const end = std::to_chars(
+        buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15)
+                                .ptr;
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }

@@ -19,9 +19,10 @@ int main(int argc, char *argv[])
             Form1 = &form;
             form.show();
             QApplication::exec();
+            Form1 = nullptr;
         },
         [](const std::string &message) {
-            QMessageBox::critical(nullptr, QApplication::applicationName(),
-                                  QString::fromStdString(message));
+            QMessageBox::critical(
+                nullptr, QApplication::applicationName(), QString::fromStdString(message));
         });
 }

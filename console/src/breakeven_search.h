@@ -6,9 +6,9 @@
 // count at which the money won equals the money lost, and a plus-EV block for the
 // first count at which it is larger; then stops.
 void searchBreakeven(double maxAttempts, double betSizePlusBlinds, double reraiseSize,
-                     std::ostream& out = std::cout);
+    std::ostream &out = std::cout);
 
 // The same report by trying every count in turn: slow for large counts, kept as the
 // reference that the fast search must match byte for byte.
 void searchBreakevenByCounting(double maxAttempts, double betSizePlusBlinds, double reraiseSize,
-                               std::ostream& out = std::cout);
+    std::ostream &out = std::cout);

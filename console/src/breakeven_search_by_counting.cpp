@@ -2,19 +2,21 @@
 #include "report_writer.h"
 #include "steal_outcome.h"
 
-void searchBreakevenByCounting(double maxAttempts, double betSizePlusBlinds, double reraiseSize,
-                               std::ostream& out) {
-  ReportWriter report(out, maxAttempts);
-  for (std::uint64_t attempt = 0;
-       attempt <= largestCount && static_cast<double>(attempt) < maxAttempts && report.canWrite();
-       ++attempt) {
-    const StealOutcome outcome = outcomeAt(attempt, maxAttempts, betSizePlusBlinds, reraiseSize);
-    if (outcome.plusEv == outcome.minusEv) {
-      report.writeBreakeven(outcome);
+void searchBreakevenByCounting(
+    double maxAttempts, double betSizePlusBlinds, double reraiseSize, std::ostream &out)
+{
+    ReportWriter report(out, maxAttempts);
+    for (std::uint64_t attempt = 0;
+         attempt <= largestCount && static_cast<double>(attempt) < maxAttempts && report.canWrite();
+         ++attempt) {
+        const StealOutcome outcome
+            = outcomeAt(attempt, maxAttempts, betSizePlusBlinds, reraiseSize);
+        if (outcome.plusEv == outcome.minusEv) {
+            report.writeBreakeven(outcome);
+        }
+        if (outcome.plusEv > outcome.minusEv) {
+            report.writePlusEv(outcome);
+            return;
+        }
     }
-    if (outcome.plusEv > outcome.minusEv) {
-      report.writePlusEv(outcome);
-      return;
-    }
-  }
 }

@@ -5,9 +5,9 @@
 
 // One calculation: the hint block, the three prompts and reads, the report, and
 // "Press enter for a new calculation".
-void runCalculationCycle(std::istream& in, std::ostream& out);
+void runCalculationCycle(std::istream &in, std::ostream &out);
 
 // Drops the rest of the current input line and clears a failed read. Returns false
 // when input has ended; input that is not a terminal counts as ended when nothing
 // but white space follows.
-bool prepareNextCycle(std::istream& in, bool inputIsTerminal);
+bool prepareNextCycle(std::istream &in, bool inputIsTerminal);

@@ -9,4 +9,4 @@
 // of a double, or a non-zero value that rounds to 0) the stream's failbit is set and
 // `value` is left as it was. Like operator>>, a read on a stream that is not good()
 // takes nothing and fails.
-bool readNumber(std::istream& in, double& value);
+bool readNumber(std::istream &in, double &value);

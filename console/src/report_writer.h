@@ -11,26 +11,26 @@
 // the text is formatted into a buffer that reaches the stream in large pieces.
 class ReportWriter {
 public:
-  ReportWriter(std::ostream& out, double maxAttempts);
-  ReportWriter(const ReportWriter&) = delete;
-  ReportWriter& operator=(const ReportWriter&) = delete;
-  ~ReportWriter();
+    ReportWriter(std::ostream &out, double maxAttempts);
+    ReportWriter(const ReportWriter &) = delete;
+    ReportWriter &operator=(const ReportWriter &) = delete;
+    ~ReportWriter();
 
-  void writeBreakeven(const StealOutcome& outcome);
-  void writePlusEv(const StealOutcome& outcome);
+    void writeBreakeven(const StealOutcome &outcome);
+    void writePlusEv(const StealOutcome &outcome);
 
-  // False once the stream has failed: writing more would be lost.
-  bool canWrite() const;
+    // False once the stream has failed: writing more would be lost.
+    bool canWrite() const;
 
 private:
-  void writeFigures(const StealOutcome& outcome);
-  void append(std::string_view text);
-  void appendCount(std::uint64_t count);
-  void appendNumber(double value);
-  void flushIfFull();
-  void flush();
+    void writeFigures(const StealOutcome &outcome);
+    void append(std::string_view text);
+    void appendCount(std::uint64_t count);
+    void appendNumber(double value);
+    void flushIfFull();
+    void flush();
 
-  std::ostream& out_;
-  double maxAttempts_;
-  std::string buffer_;
+    std::ostream &out_;
+    double maxAttempts_;
+    std::string buffer_;
 };

@@ -2,26 +2,29 @@
 
 #include <cmath>
 
-std::uint64_t countsToTry(double maxAttempts) {
-  // Compare before converting: a double beyond the integer's range has no conversion.
-  if (!(maxAttempts > 0.0)) {
-    return 0;
-  }
-  if (maxAttempts > static_cast<double>(largestCount)) {
-    return largestCount + 1;
-  }
-  return static_cast<std::uint64_t>(std::ceil(maxAttempts));
+std::uint64_t countsToTry(double maxAttempts)
+{
+    // Compare before converting: a double beyond the integer's range has no conversion.
+    if (!(maxAttempts > 0.0)) {
+        return 0;
+    }
+    if (maxAttempts > static_cast<double>(largestCount)) {
+        return largestCount + 1;
+    }
+    return static_cast<std::uint64_t>(std::ceil(maxAttempts));
 }
 
-StealOutcome outcomeAt(std::uint64_t attempt, double maxAttempts, double betSizePlusBlinds,
-                       double reraiseSize) {
-  const double count = static_cast<double>(attempt);
-  const double failedAttempts = maxAttempts - count;
-  return {attempt, count * betSizePlusBlinds, failedAttempts * reraiseSize};
+StealOutcome outcomeAt(
+    std::uint64_t attempt, double maxAttempts, double betSizePlusBlinds, double reraiseSize)
+{
+    const auto count = static_cast<double>(attempt);
+    const double failedAttempts = maxAttempts - count;
+    return {attempt, count * betSizePlusBlinds, failedAttempts * reraiseSize};
 }
 
-double necessaryFoldEquity(std::uint64_t attempt, double maxAttempts) {
-  const double failedAttempts = maxAttempts - static_cast<double>(attempt);
-  const double failedPercent = failedAttempts / maxAttempts * 100.0;
-  return 100.0 - failedPercent;
+double necessaryFoldEquity(std::uint64_t attempt, double maxAttempts)
+{
+    const double failedAttempts = maxAttempts - static_cast<double>(attempt);
+    const double failedPercent = failedAttempts / maxAttempts * 100.0;
+    return 100.0 - failedPercent;
 }

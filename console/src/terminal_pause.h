@@ -8,7 +8,7 @@ bool isTerminal(int fd);
 
 // Drops input that was typed ahead: whatever `in` has buffered and what the
 // terminal `fd` holds.
-void dropTypedAhead(std::istream& in, int fd);
+void dropTypedAhead(std::istream &in, int fd);
 
 // Waits for one key press on terminal `fd`, without echo. Returns false when the
 // terminal has no more input. The terminal's settings are restored afterwards, also
@@ -16,4 +16,4 @@ void dropTypedAhead(std::istream& in, int fd);
 bool waitForKeyPress(int fd);
 
 // Clears the screen and its scrollback; output continues at the top.
-void clearScreen(std::ostream& out);
+void clearScreen(std::ostream &out);

@@ -5,8 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-class ExceptionGuardTest : public QObject
-{
+class ExceptionGuardTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -20,8 +19,8 @@ void ExceptionGuardTest::normalEndExitsWithZeroAndShowsNothing()
     bool ran = false;
     std::optional<std::string> shown;
 
-    const int exitCode = runGuarded([&] { ran = true; },
-                                    [&](const std::string &message) { shown = message; });
+    const int exitCode
+        = runGuarded([&] { ran = true; }, [&](const std::string &message) { shown = message; });
 
     QVERIFY(ran);
     QCOMPARE(exitCode, 0);
@@ -33,9 +32,8 @@ void ExceptionGuardTest::failureIsShownAndExitsWithOne_data()
     QTest::addColumn<std::function<void()>>("program");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("standard exception shows its message")
-        << std::function<void()>([] { throw std::runtime_error("out of memory"); })
-        << "out of memory";
+    QTest::newRow("standard exception shows its message") << std::function<void()>(
+        [] { throw std::runtime_error("out of memory"); }) << "out of memory";
     QTest::newRow("anything else shows an empty message")
         << std::function<void()>([] { throw 42; }) << "";
 }

@@ -7,8 +7,7 @@
 #include <limits>
 #include <locale>
 
-class FloatToStrTest : public QObject
-{
+class FloatToStrTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -26,8 +25,8 @@ void FloatToStrTest::writesUpTo15SignificantDigits_data()
     constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
     QTest::newRow("call EV of the example") << 9.0 / 46.0 * 100.0 << "19.5652173913043";
-    QTest::newRow("fold EV of the example") << (10.0 * -1.0) * (1.0 - 9.0 / 46.0)
-                                            << "-8.04347826086957";
+    QTest::newRow("fold EV of the example")
+        << (10.0 * -1.0) * (1.0 - 9.0 / 46.0) << "-8.04347826086957";
     QTest::newRow("whole number") << 200.0 << "200";
     QTest::newRow("fraction") << 0.5 << "0.5";
     QTest::newRow("zero") << 0.0 << "0";

@@ -13,8 +13,7 @@ QWidget *control(TForm1 &form, const QString &name)
 
 } // namespace
 
-class FormTest : public QObject
-{
+class FormTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -62,20 +61,35 @@ void FormTest::controlsStandAsDesigned_data()
     const QString arial = QStringLiteral("Arial");
     const QString tahoma = QStringLiteral("Tahoma");
     // A label's width and height are those of its text; only its corner is fixed.
-    QTest::newRow("Label1") << "Label1" << QRect(8, 65, 89, 16) << "Money to call:" << arial << 13 << true;
-    QTest::newRow("Label2") << "Label2" << QRect(8, 96, 181, 16) << "Money to win after your call:" << arial << 13 << true;
-    QTest::newRow("Label3") << "Label3" << QRect(8, 163, 62, 16) << "Your outs:" << arial << 13 << true;
-    QTest::newRow("Label4") << "Label4" << QRect(8, 208, 49, 16) << "Call EV:" << arial << 13 << true;
-    QTest::newRow("Label5") << "Label5" << QRect(8, 239, 52, 16) << "Fold EV:" << arial << 13 << true;
-    QTest::newRow("Label6") << "Label6" << QRect(8, 8, 343, 19) << "Input a . instead of a comma example:  124.56" << arial << 16 << true;
-    QTest::newRow("Label7") << "Label7" << QRect(8, 128, 153, 16) << "Amount of known cards:" << arial << 13 << true;
-    QTest::newRow("Button1") << "Button1" << QRect(195, 296, 75, 25) << "Calculated" << tahoma << 11 << false;
-    QTest::newRow("MoneyToCallEdit") << "MoneyToCallEdit" << QRect(195, 64, 137, 21) << "" << tahoma << 11 << false;
-    QTest::newRow("WinningsEdit") << "WinningsEdit" << QRect(195, 91, 137, 21) << "" << tahoma << 11 << false;
-    QTest::newRow("KnownCardsEdit") << "KnownCardsEdit" << QRect(195, 127, 137, 21) << "" << tahoma << 11 << false;
-    QTest::newRow("OutsEdit") << "OutsEdit" << QRect(195, 162, 137, 21) << "" << tahoma << 11 << false;
-    QTest::newRow("CallEvEdit") << "CallEvEdit" << QRect(195, 207, 137, 21) << "" << tahoma << 11 << false;
-    QTest::newRow("FoldEvEdit") << "FoldEvEdit" << QRect(195, 239, 137, 21) << "" << tahoma << 11 << false;
+    QTest::newRow("Label1") << "Label1" << QRect(8, 65, 89, 16) << "Money to call:" << arial << 13
+                            << true;
+    QTest::newRow("Label2") << "Label2" << QRect(8, 96, 181, 16)
+                            << "Money to win after your call:" << arial << 13 << true;
+    QTest::newRow("Label3") << "Label3" << QRect(8, 163, 62, 16) << "Your outs:" << arial << 13
+                            << true;
+    QTest::newRow("Label4") << "Label4" << QRect(8, 208, 49, 16) << "Call EV:" << arial << 13
+                            << true;
+    QTest::newRow("Label5") << "Label5" << QRect(8, 239, 52, 16) << "Fold EV:" << arial << 13
+                            << true;
+    QTest::newRow("Label6") << "Label6" << QRect(8, 8, 343, 19)
+                            << "Input a . instead of a comma example:  124.56" << arial << 16
+                            << true;
+    QTest::newRow("Label7") << "Label7" << QRect(8, 128, 153, 16)
+                            << "Amount of known cards:" << arial << 13 << true;
+    QTest::newRow("Button1") << "Button1" << QRect(195, 296, 75, 25) << "Calculated" << tahoma << 11
+                             << false;
+    QTest::newRow("MoneyToCallEdit")
+        << "MoneyToCallEdit" << QRect(195, 64, 137, 21) << "" << tahoma << 11 << false;
+    QTest::newRow("WinningsEdit") << "WinningsEdit" << QRect(195, 91, 137, 21) << "" << tahoma << 11
+                                  << false;
+    QTest::newRow("KnownCardsEdit")
+        << "KnownCardsEdit" << QRect(195, 127, 137, 21) << "" << tahoma << 11 << false;
+    QTest::newRow("OutsEdit") << "OutsEdit" << QRect(195, 162, 137, 21) << "" << tahoma << 11
+                              << false;
+    QTest::newRow("CallEvEdit") << "CallEvEdit" << QRect(195, 207, 137, 21) << "" << tahoma << 11
+                                << false;
+    QTest::newRow("FoldEvEdit") << "FoldEvEdit" << QRect(195, 239, 137, 21) << "" << tahoma << 11
+                                << false;
 }
 
 void FormTest::controlsStandAsDesigned()
@@ -118,7 +132,7 @@ void FormTest::hintIsRed()
 
     QCOMPARE(form.Label6->palette().color(form.Label6->foregroundRole()), QColor(255, 0, 0));
     QCOMPARE(form.Label1->palette().color(form.Label1->foregroundRole()),
-             form.palette().color(QPalette::WindowText));
+        form.palette().color(QPalette::WindowText));
 }
 
 void FormTest::editsCarryTheirCaptionAsAccessibleName_data()
@@ -126,12 +140,18 @@ void FormTest::editsCarryTheirCaptionAsAccessibleName_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("money to call") << "MoneyToCallEdit" << "Label1";
-    QTest::newRow("money to win") << "WinningsEdit" << "Label2";
-    QTest::newRow("known cards") << "KnownCardsEdit" << "Label7";
-    QTest::newRow("outs") << "OutsEdit" << "Label3";
-    QTest::newRow("call EV") << "CallEvEdit" << "Label4";
-    QTest::newRow("fold EV") << "FoldEvEdit" << "Label5";
+    QTest::newRow("money to call") << "MoneyToCallEdit"
+                                   << "Label1";
+    QTest::newRow("money to win") << "WinningsEdit"
+                                  << "Label2";
+    QTest::newRow("known cards") << "KnownCardsEdit"
+                                 << "Label7";
+    QTest::newRow("outs") << "OutsEdit"
+                          << "Label3";
+    QTest::newRow("call EV") << "CallEvEdit"
+                             << "Label4";
+    QTest::newRow("fold EV") << "FoldEvEdit"
+                             << "Label5";
 }
 
 void FormTest::editsCarryTheirCaptionAsAccessibleName()
@@ -179,9 +199,8 @@ void FormTest::focusStartsOnButtonAndTabFollowsTheRows()
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
-    const QList<QWidget *> tabOrder{form.Button1,        form.MoneyToCallEdit, form.WinningsEdit,
-                                    form.KnownCardsEdit, form.OutsEdit,        form.CallEvEdit,
-                                    form.FoldEvEdit,     form.Button1};
+    const QList<QWidget *> tabOrder {form.Button1, form.MoneyToCallEdit, form.WinningsEdit,
+        form.KnownCardsEdit, form.OutsEdit, form.CallEvEdit, form.FoldEvEdit, form.Button1};
     QCOMPARE(QApplication::focusWidget(), tabOrder.first());
     for (qsizetype i = 1; i < tabOrder.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -198,16 +217,66 @@ void FormTest::clickFillsTheResults_data()
     QTest::addColumn<QString>("callEv");
     QTest::addColumn<QString>("foldEv");
 
-    QTest::newRow("drawing to a flush") << "10" << "100" << "6" << "9" << "19.5652173913043" << "-8.04347826086957";
-    QTest::newRow("empty fields, fold EV is negative zero") << "" << "" << "" << "" << "0" << "0";
-    QTest::newRow("unreadable texts count as 0") << "ten" << "1e400" << "word 7" << "0x1A" << "0" << "0";
-    QTest::newRow("comma ends the number") << "124,56" << "124.56" << "" << "9" << "21.5584615384615" << "-102.538461538462";
-    QTest::newRow("known cards above 52") << "10" << "100" << "60" << "4" << "-50" << "-15";
-    QTest::newRow("outs above the unseen cards") << "10" << "100" << "50" << "4" << "200" << "10";
-    QTest::newRow("52 known cards") << "10" << "100" << "52" << "9" << "INF" << "INF";
-    QTest::newRow("52 known cards, negative outs") << "10" << "100" << "52" << "-9" << "-INF" << "-INF";
-    QTest::newRow("52 known cards, no outs") << "10" << "100" << "52" << "" << "NAN" << "NAN";
-    QTest::newRow("negative money to call") << "-10" << "100" << "6" << "9" << "19.5652173913043" << "8.04347826086957";
+    QTest::newRow("drawing to a flush") << "10"
+                                        << "100"
+                                        << "6"
+                                        << "9"
+                                        << "19.5652173913043"
+                                        << "-8.04347826086957";
+    QTest::newRow("empty fields, fold EV is negative zero") << ""
+                                                            << ""
+                                                            << ""
+                                                            << ""
+                                                            << "0"
+                                                            << "0";
+    QTest::newRow("unreadable texts count as 0") << "ten"
+                                                 << "1e400"
+                                                 << "word 7"
+                                                 << "0x1A"
+                                                 << "0"
+                                                 << "0";
+    QTest::newRow("comma ends the number") << "124,56"
+                                           << "124.56"
+                                           << ""
+                                           << "9"
+                                           << "21.5584615384615"
+                                           << "-102.538461538462";
+    QTest::newRow("known cards above 52") << "10"
+                                          << "100"
+                                          << "60"
+                                          << "4"
+                                          << "-50"
+                                          << "-15";
+    QTest::newRow("outs above the unseen cards") << "10"
+                                                 << "100"
+                                                 << "50"
+                                                 << "4"
+                                                 << "200"
+                                                 << "10";
+    QTest::newRow("52 known cards") << "10"
+                                    << "100"
+                                    << "52"
+                                    << "9"
+                                    << "INF"
+                                    << "INF";
+    QTest::newRow("52 known cards, negative outs") << "10"
+                                                   << "100"
+                                                   << "52"
+                                                   << "-9"
+                                                   << "-INF"
+                                                   << "-INF";
+    QTest::newRow("52 known cards, no outs") << "10"
+                                             << "100"
+                                             << "52"
+                                             << ""
+                                             << "NAN"
+                                             << "NAN";
+    QTest::newRow("negative money to call") << "-10"
+                                            << "100"
+                                            << "6"
+                                            << "9"
+                                            << "19.5652173913043"
+                                            << "8.04347826086957";
 }
 
 void FormTest::clickFillsTheResults()

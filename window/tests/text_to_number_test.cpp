@@ -5,8 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-class TextToNumberTest : public QObject
-{
+class TextToNumberTest : public QObject {
     Q_OBJECT
 
 private slots:
