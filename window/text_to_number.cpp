@@ -10,7 +10,10 @@ bool isStreamSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Whether the digits before any exponent hold a non-zero digit.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the number's digits before any exponent hold a non-zero digit. The number's
+// fraction ends at a second point: "-0.0.5" is a negative zero, not an underflow.
 bool mantissaHasNonZeroDigit(const std::string &text)
 {
     std::size_t i = 0;
@@ -18,7 +21,9 @@ bool mantissaHasNonZeroDigit(const std::string &text)
         ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
-    for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i) {
+    bool pointSeen = false;
+    for (; i < text.size() && (isDigit(text[i]) || (text[i] == '.' && !pointSeen)); ++i) {
+        pointSeen = pointSeen || text[i] == '.';
         if (text[i] >= '1' && text[i] <= '9')
             return true;
     }

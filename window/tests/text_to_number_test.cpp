@@ -44,6 +44,7 @@ void TextToNumberTest::readsTheNumberTheTextStartsWith_data()
     QTest::newRow("subnormal") << QByteArray("1e-310") << 1e-310;
     QTest::newRow("zero with huge exponent") << QByteArray("0e-400") << 0.0;
     QTest::newRow("second point ends the number") << QByteArray("12.5.3") << 12.5;
+    QTest::newRow("negative zero, then a second point") << QByteArray("-0.0.5") << -0.0;
     QTest::newRow("comma ends the number") << QByteArray("124,56") << 124.0;
     QTest::newRow("point as the hint shows") << QByteArray("124.56") << 124.56;
     QTest::newRow("no word for infinity") << QByteArray("inf") << 0.0;
