@@ -10,7 +10,10 @@ bool isStreamSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Whether the number's digits before any exponent hold a non-zero digit. The number's
 // fraction ends at a second point: "-0.0.5" is a negative zero, not an underflow.
