@@ -1,6 +1,7 @@
 #include "breakeven_search.h"
 
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -17,6 +18,12 @@ struct SearchCase {
     double reraiseSize;
     std::string report;
 };
+
+// Names the row in test listings, in place of its bytes.
+void PrintTo(const SearchCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 std::string fastReport(const SearchCase &c)
 {

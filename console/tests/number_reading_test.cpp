@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -16,6 +17,12 @@ struct ReadCase {
     std::optional<double> value; // nullopt: the read fails
     std::string unread; // what the next read sees
 };
+
+// Names the row in test listings, in place of its bytes.
+void PrintTo(const ReadCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class NumberReading : public testing::TestWithParam<ReadCase> { };
 

@@ -1,6 +1,7 @@
 // The real program with its standard input and output on pipes.
 #include <csignal>
 #include <fcntl.h>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +87,12 @@ struct PipeCase {
     std::string input;
     std::string output;
 };
+
+// Names the row in test listings, in place of its bytes.
+void PrintTo(const PipeCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class PipedDialogue : public testing::TestWithParam<PipeCase> { };
 

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <ostream>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -210,6 +211,12 @@ struct Interruption {
     int signalNumber;
     bool byKey; // Ctrl-C typed on the terminal, or the signal sent from outside
 };
+
+// Names the row in test listings, in place of its bytes.
+void PrintTo(const Interruption &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class InterruptedWait : public TerminalSession,
                         public testing::WithParamInterface<Interruption> { };
