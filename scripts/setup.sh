@@ -16,6 +16,8 @@ packages=(
   # the window's end-to-end test, screenshot and desktop entry check
   xvfb xauth xdotool xclip imagemagick desktop-file-utils
   libx11-dev x11-utils locales
+  # the fuzzers and the static checks
+  clang libclang-rt-14-dev clang-tidy clang-format
 )
 
 missing=()
