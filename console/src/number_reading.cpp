@@ -71,14 +71,10 @@ bool readNumber(std::istream &in, double &value)
     CharacterSource source(in);
     std::string text;
     bool sawDigit = false;
-    bool negative = false;
 
     const int sign = source.peek();
-    if (sign == '+' || sign == '-') {
-        negative = source.take() == '-';
-    }
-    if (negative) {
-        text.push_back('-');
+    if ((sign == '+' || sign == '-') && source.take() == '-') {
+        text.push_back('-'); // from_chars takes no plus sign
     }
     bool nonZero = takeDigits(source, text, sawDigit);
     if (source.peek() == '.') {

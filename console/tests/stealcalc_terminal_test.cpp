@@ -14,10 +14,25 @@
 
 #include <gtest/gtest.h>
 
+#include "cycle_text.h"
+
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+// The terminal turns each line feed into a carriage return and a line feed.
+std::string asShownOnTerminal(const std::string &text)
+{
+    std::string shown;
+    for (const char c : text) {
+        if (c == '\n') {
+            shown += '\r';
+        }
+        shown += c;
+    }
+    return shown;
+}
 
 const std::string_view clearSequence = "\x1b[H\x1b[2J\x1b[3J";
 
@@ -144,11 +159,7 @@ protected:
 
 TEST_F(TerminalSession, PromptIsShownBeforeEachReadWaits)
 {
-    EXPECT_EQ(readUntil("Max attempts: "),
-        "[HINT: Calculated on a amount of 50 attempts you need 76.3636% fold equity\r\n"
-        "Calculated on a amount of 8000000 attempts you need 75% fold equity.]\r\n\r\n"
-        "So any2 would be profitable vs. 75% 3bet fold equity.\r\n"
-        "Max attempts: ");
+    EXPECT_EQ(readUntil("Max attempts: "), asShownOnTerminal(hintBlock) + "Max attempts: ");
     EXPECT_EQ(readFor(300ms), "");
     type("10\n");
     readUntil("Bet size + blinds: ");
