@@ -21,12 +21,52 @@ for file in usr/bin/stealcalc usr/bin/drawcalc; do
     status=1
   fi
 done
-for file in usr/share/applications/drawcalc.desktop usr/share/icons/hicolor/32x32/apps/drawcalc.png; do
+for file in usr/share/applications/drawcalc.desktop usr/share/icons/hicolor/32x32/apps/drawcalc.png \
+  usr/share/doc/pokercalcs/copyright usr/share/doc/pokercalcs/changelog.gz; do
   if [[ ! -f $unpacked/$file ]]; then
     echo "missing file: /$file" >&2
     status=1
   fi
 done
+
+# Hardened programs that find their libraries without a RUNPATH.
+for program in stealcalc drawcalc; do
+  file=$unpacked/usr/bin/$program
+  [[ -f $file ]] || continue
+  dynamic=$(readelf -d "$file")
+  headers=$(readelf -lW "$file")
+  if grep -qE '\((RPATH|RUNPATH)\)' <<<"$dynamic"; then
+    echo "$program has a library search path: $(grep -E 'R(UN)?PATH' <<<"$dynamic")" >&2
+    status=1
+  fi
+  grep -q 'BIND_NOW' <<<"$dynamic" || { echo "$program is not linked with -z now" >&2; status=1; }
+  grep -q 'GNU_RELRO' <<<"$headers" || { echo "$program has no read-only relocations" >&2; status=1; }
+  grep -q 'Type: *DYN' <<<"$(readelf -h "$file")" || { echo "$program is not position-independent" >&2; status=1; }
+  grep -q '__stack_chk_fail' <<<"$(readelf --dyn-syms -W "$file")" ||
+    { echo "$program has no stack protector" >&2; status=1; }
+done
+
+# The Debian changelog names the package's version, and its gzip header no file name or time.
+version=$(dpkg-deb -f "$deb" Version)
+changelog=$unpacked/usr/share/doc/pokercalcs/changelog.gz
+if [[ -f $changelog ]]; then
+  first_line=$(zcat "$changelog" | head -n 1)
+  if [[ $first_line != "pokercalcs ($version) "* ]]; then
+    echo "changelog.gz starts with \"$first_line\", not version $version" >&2
+    status=1
+  fi
+  header=$(od -A n -t x1 -j 3 -N 5 "$changelog" | tr -d ' ')
+  if [[ $header != 0000000000 ]]; then
+    echo "changelog.gz carries a file name or a time in its header (flags and time: $header)" >&2
+    status=1
+  fi
+fi
+copyright=$unpacked/usr/share/doc/pokercalcs/copyright
+if [[ -f $copyright ]] &&
+  [[ $(head -n 1 "$copyright") != 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ]]; then
+  echo "the copyright file is not in the machine-readable format" >&2
+  status=1
+fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"

@@ -1,0 +1,73 @@
+# Writes the package's Debian changelog, gzipped, from CHANGELOG.md:
+#   cmake -DCHANGELOG=... -DPACKAGE=... -DVERSION=... -DMAINTAINER=... -DOUTPUT=...gz -P this
+# Each "## <version> - <YYYY-MM-DD>" heading becomes an entry dated that day at 00:00 UTC,
+# each "- " item a "  * " line. The newest entry must carry the project's version, so a
+# release cannot ship with a changelog that names another one.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(name CHANGELOG PACKAGE VERSION MAINTAINER OUTPUT)
+  if(NOT DEFINED ${name})
+    message(FATAL_ERROR "debian-changelog: ${name} is not set")
+  endif()
+endforeach()
+
+# The day at midnight UTC as `date -R` writes it; the weekday by Sakamoto's method.
+function(rfc2822_midnight year month day out)
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  math(EXPR m "${month} - 1")
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${year} - 1")
+  endif()
+  list(GET offsets ${m} offset)
+  math(EXPR w "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  list(GET weekdays ${w} weekday)
+  list(GET months ${m} month_name)
+  set(${out} "${weekday}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+file(STRINGS "${CHANGELOG}" lines)
+set(text "")
+set(trailer "")
+set(newest "")
+set(line_number 0)
+foreach(line IN LISTS lines)
+  math(EXPR line_number "${line_number} + 1")
+  string(REPLACE "`" "" line "${line}")
+  if(line MATCHES "^## ([0-9][^ ]*) - ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    set(version ${CMAKE_MATCH_1})
+    math(EXPR month "${CMAKE_MATCH_3}")
+    rfc2822_midnight(${CMAKE_MATCH_2} ${month} ${CMAKE_MATCH_4} date)
+    if(newest STREQUAL "")
+      set(newest ${version})
+    else()
+      string(APPEND text "${trailer}\n")
+    endif()
+    string(APPEND text "${PACKAGE} (${version}) unstable; urgency=medium\n\n")
+    set(trailer "\n -- ${MAINTAINER}  ${date}\n")
+  elseif(newest STREQUAL "" OR line STREQUAL "")
+    # The title and the introduction come before the first entry.
+  elseif(line MATCHES "^- (.*)$")
+    string(APPEND text "  * ${CMAKE_MATCH_1}\n")
+  elseif(line MATCHES "^  (.*)$")
+    string(APPEND text "    ${CMAKE_MATCH_1}\n")
+  else()
+    message(FATAL_ERROR "${CHANGELOG}:${line_number}: not a \"- \" item nor its continuation: ${line}")
+  endif()
+endforeach()
+string(APPEND text "${trailer}")
+
+if(NOT newest STREQUAL VERSION)
+  message(FATAL_ERROR "${CHANGELOG}: the newest entry is \"${newest}\" but the project's version is ${VERSION}")
+endif()
+
+get_filename_component(plain "${OUTPUT}" NAME_WLE)
+set(plain "${OUTPUT}.d/${plain}")
+file(WRITE "${plain}" "${text}")
+# -n: no file name or time in the gzip header, so the package stays reproducible.
+execute_process(COMMAND gzip -9 -n -c "${plain}" OUTPUT_FILE "${OUTPUT}" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "debian-changelog: gzip failed: ${failed}")
+endif()

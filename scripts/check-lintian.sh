@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs Debian's package checker on the built package, pedantic and with the informational
+# and experimental tags shown, and fails on any error or warning. Each tag that stays has its
+# reason beside the setting that causes it (packaging/CMakeLists.txt).
+set -euo pipefail
+
+package_dir=$1
+shopt -s nullglob
+packages=("$package_dir"/pokercalcs_*.deb)
+if ((${#packages[@]} != 1)); then
+  echo "check-lintian: expected one package in $package_dir, found ${#packages[@]}" >&2
+  exit 1
+fi
+if ! command -v lintian >/dev/null; then
+  echo "check-lintian: lintian is not installed (scripts/setup.sh installs it)" >&2
+  exit 1
+fi
+
+status=0
+report=$(lintian --pedantic --display-info --display-experimental --color never \
+  --fail-on error,warning "${packages[0]}" 2>&1) || status=$?
+# lintian objects to running as root, as CI does; that says nothing about the package.
+report=$(grep -v '^running with root privileges is not recommended!$' <<<"$report" || true)
+echo "lintian --pedantic on ${packages[0]##*/}:"
+echo "${report:-(no tags)}"
+if ((status != 0)); then
+  echo "check-lintian: lintian reports an error or a warning, or failed (exit $status)" >&2
+  exit 1
+fi
