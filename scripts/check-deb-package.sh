@@ -21,10 +21,24 @@ for file in usr/bin/stealcalc usr/bin/drawcalc; do
     status=1
   fi
 done
-for file in usr/share/applications/drawcalc.desktop usr/share/icons/hicolor/32x32/apps/drawcalc.png \
+for file in usr/share/applications/drawcalc.desktop \
+  usr/share/man/man1/stealcalc.1.gz usr/share/man/man1/drawcalc.1.gz \
+  usr/share/metainfo/io.github.pokercalcs.drawcalc.metainfo.xml \
+  usr/share/icons/hicolor/scalable/apps/drawcalc.svg \
   usr/share/doc/pokercalcs/copyright usr/share/doc/pokercalcs/changelog.gz; do
   if [[ ! -f $unpacked/$file ]]; then
     echo "missing file: /$file" >&2
+    status=1
+  fi
+done
+# Each PNG icon must be as large as the folder that it is in says.
+for size in 16 24 32 48 64 128 256; do
+  icon=usr/share/icons/hicolor/${size}x${size}/apps/drawcalc.png
+  if [[ ! -f $unpacked/$icon ]]; then
+    echo "missing file: /$icon" >&2
+    status=1
+  elif [[ $(file -b "$unpacked/$icon") != "PNG image data, $size x $size, 8-bit/color RGBA"* ]]; then
+    echo "not a $size x $size RGBA PNG: /$icon: $(file -b "$unpacked/$icon")" >&2
     status=1
   fi
 done

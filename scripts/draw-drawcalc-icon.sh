@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws drawcalc's 32x32 icon, a playing card with a red diamond, as 32-bit RGBA.
-# The PNG is committed; run this only to change the picture.
+# The PNG is committed; run this only to change the picture. The desktop icons of every size
+# are drawn from packaging/icons/drawcalc.svg, the same picture: change both together.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

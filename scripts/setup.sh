@@ -18,6 +18,8 @@ packages=(
   libx11-dev x11-utils locales
   # the fuzzers and the static checks
   clang libclang-rt-14-dev clang-tidy clang-format
+  # manual pages, AppStream metadata and icon sizes: their build and checks
+  man-db groff-base appstream librsvg2-bin
   # the package checker, and the report on two package builds that differ
   lintian diffoscope-minimal
 )

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Renders each manual page as man does for a reader and fails on any warning: man exits
+# with 0 even when groff warns, so its standard error must stay empty.
+set -euo pipefail
+
+if ! command -v man >/dev/null; then
+  echo "check-manual-pages: man is not installed (package man-db)" >&2
+  exit 1
+fi
+
+status=0
+for page in "$@"; do
+  warnings=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 >/dev/null) || {
+    echo "$page: man failed" >&2
+    status=1
+  }
+  if [[ -n $warnings ]]; then
+    printf '%s:\n%s\n' "$page" "$warnings" >&2
+    status=1
+  fi
+done
+exit $status
