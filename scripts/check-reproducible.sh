@@ -6,7 +6,10 @@
 set -euo pipefail
 
 source_dir=$(cd "${1:-$(dirname "$0")/..}" && pwd)
-commit=$(git -C "$source_dir" rev-parse HEAD)
+if ! commit=$(git -C "$source_dir" rev-parse HEAD 2>/dev/null); then
+  echo "check-reproducible: $source_dir is not a git checkout with a commit" >&2
+  exit 1
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The package's times must come from the commit, not from the caller.
