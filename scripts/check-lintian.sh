@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs Debian's package checker on the built package, pedantic and with the informational
 # and experimental tags shown, and fails on any error or warning. Each tag that stays has its
-# reason beside the setting that causes it (packaging/CMakeLists.txt).
+# reason written beside the setting that causes it.
 set -euo pipefail
 
 package_dir=$1
