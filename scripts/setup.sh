@@ -18,6 +18,8 @@ packages=(
   libx11-dev x11-utils locales
   # the fuzzers and the static checks
   clang libclang-rt-14-dev clang-tidy clang-format
+  # stealcalc's memory benchmark
+  time
 )
 
 missing=()
