@@ -67,7 +67,7 @@ extern "C" void restoreAndStop(int signalNumber)
     sigset_t only {};
     sigemptyset(&only);
     sigaddset(&only, signalNumber);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     // Stops here until continued. A process group without a parent in the session is
     // not stopped by the system: then the wait simply goes on.
     static_cast<void>(std::raise(signalNumber));
@@ -92,13 +92,13 @@ public:
         for (const int signalNumber : handledSignals) {
             sigaddset(&held, signalNumber);
         }
-        sigprocmask(SIG_BLOCK, &held, &previous_);
+        pthread_sigmask(SIG_BLOCK, &held, &previous_);
     }
 
     SignalsHeld(const SignalsHeld &) = delete;
     SignalsHeld &operator=(const SignalsHeld &) = delete;
 
-    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 private:
     sigset_t previous_ {};
