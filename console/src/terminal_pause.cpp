@@ -59,6 +59,7 @@ extern "C" void restoreAndEnd(int signalNumber)
 
 extern "C" void restoreAndStop(int signalNumber)
 {
+    const int interruptedErrno = errno; // the wait goes on, and may look at errno
     const int fd = savedFd;
     if (fd >= 0 && inForeground(fd)) {
         tcsetattr(fd, TCSANOW, &savedSettings);
@@ -73,13 +74,16 @@ extern "C" void restoreAndStop(int signalNumber)
     static_cast<void>(std::raise(signalNumber));
     install(signalNumber, restoreAndStop);
     setKeyMode();
+    errno = interruptedErrno;
 }
 
 extern "C" void continueWaiting(int /*signalNumber*/)
 {
+    const int interruptedErrno = errno;
     // Also after a stop that no handler saw (SIGSTOP): the shell has put its own
     // settings on the terminal meanwhile.
     setKeyMode();
+    errno = interruptedErrno;
 }
 
 // Holds the handled signals back while the handlers and the saved settings change.
