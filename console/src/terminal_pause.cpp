@@ -1,5 +1,6 @@
 #include "terminal_pause.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -15,10 +16,12 @@ volatile std::sig_atomic_t savedFd = -1;
 termios savedSettings {};
 termios keySettings {};
 
-constexpr std::array endingSignals {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array stoppingSignals {SIGTSTP, SIGTTIN, SIGTTOU};
+// Those that end the program, those that stop it, and SIGCONT.
 constexpr std::array handledSignals {
     SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
+constexpr std::array stoppingSignals {SIGTSTP, SIGTTIN, SIGTTOU};
+
+using SignalHandler = void (*)(int);
 
 // A shell that stopped the program may have moved another job to the front: the
 // terminal's settings are then that job's, not ours to change.
@@ -35,7 +38,7 @@ void setKeyMode()
     }
 }
 
-void install(int signalNumber, void (*handler)(int))
+void install(int signalNumber, SignalHandler handler)
 {
     struct sigaction action { };
     action.sa_handler = handler;
@@ -86,6 +89,18 @@ extern "C" void continueWaiting(int /*signalNumber*/)
     errno = interruptedErrno;
 }
 
+SignalHandler handlerDuringTheWait(int signalNumber)
+{
+    if (signalNumber == SIGCONT) {
+        return continueWaiting;
+    }
+    if (std::find(stoppingSignals.begin(), stoppingSignals.end(), signalNumber)
+        != stoppingSignals.end()) {
+        return restoreAndStop;
+    }
+    return restoreAndEnd;
+}
+
 // Holds the handled signals back while the handlers and the saved settings change.
 class SignalsHeld {
 public:
@@ -125,14 +140,13 @@ public:
             savedFd = fd_;
             for (std::size_t i = 0; i < handledSignals.size(); ++i) {
                 sigaction(handledSignals[i], nullptr, &previous_[i]);
+                // A signal that whoever started the program ignores stays ignored.
+                const bool ignored = (previous_[i].sa_flags & SA_SIGINFO) == 0
+                    && previous_[i].sa_handler == SIG_IGN;
+                if (!ignored) {
+                    install(handledSignals[i], handlerDuringTheWait(handledSignals[i]));
+                }
             }
-            for (const int signalNumber : endingSignals) {
-                install(signalNumber, restoreAndEnd);
-            }
-            for (const int signalNumber : stoppingSignals) {
-                install(signalNumber, restoreAndStop);
-            }
-            install(SIGCONT, continueWaiting);
         }
         // With the signals free again: from the background this stops the program
         // (SIGTTOU), and key mode comes when it is continued in front.

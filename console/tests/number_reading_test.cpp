@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,32 @@ TEST(NumberReadingStream, FailedStreamTakesNothing)
     EXPECT_EQ(in.peek(), std::char_traits<char>::eof()); // peek fails too: still failed
     in.clear();
     EXPECT_EQ(in.peek(), 'x');
+}
+
+// Gives its text, then fails as a read error does.
+class FailingAfterText : public std::streambuf {
+public:
+    explicit FailingAfterText(std::string text)
+        : text_(std::move(text))
+    {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+private:
+    std::string text_;
+};
+
+TEST(NumberReadingStream, ReadErrorInsideANumberMakesTheStreamBad)
+{
+    FailingAfterText buffer("12");
+    std::istream in(&buffer);
+    double value = 5.0;
+    EXPECT_FALSE(readNumber(in, value));
+    EXPECT_TRUE(in.bad());
+    EXPECT_EQ(value, 5.0) << "a failed read keeps the value it was given";
 }
 
 TEST(NumberReadingStream, NumberAtTheEndSetsEndButSucceeds)

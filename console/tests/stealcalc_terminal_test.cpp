@@ -278,6 +278,25 @@ TEST_F(TerminalSession, KeyModeComesBackWhenContinued)
     EXPECT_EQ(readUntil("Max attempts: ").rfind(clearSequence, 0), 0u) << "the key did not go on";
 }
 
+// Started with SIGHUP ignored, as under `trap '' HUP`.
+class TerminalSessionIgnoringHangUp : public TerminalSession {
+protected:
+    void runInTerminal() override
+    {
+        signal(SIGHUP, SIG_IGN);
+        TerminalSession::runInTerminal();
+    }
+};
+
+TEST_F(TerminalSessionIgnoringHangUp, AnIgnoredSignalStaysIgnoredDuringTheWait)
+{
+    finishFirstCycle("10 3 7\n");
+    ASSERT_EQ(kill(pid_, SIGHUP), 0);
+    type("x");
+    EXPECT_EQ(readUntil("Max attempts: ").rfind(clearSequence, 0), 0u)
+        << "the wait ended the program on a signal that was ignored";
+}
+
 const std::string shellPrompt = "shell-ready> ";
 
 struct ShellStop {
