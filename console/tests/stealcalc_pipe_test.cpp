@@ -1,7 +1,9 @@
 // The real program with its standard input and output on pipes.
+#include <array>
 #include <csignal>
 #include <fcntl.h>
 #include <ostream>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,18 +39,39 @@ struct Launch {
     bool ignoreSigpipe = false;
 };
 
-std::string readAll(int fd, std::size_t limit = std::string::npos)
+// Reads the program's output and its errors as they come, each up to its limit, after
+// which that end is closed: a program that writes without end is stopped by SIGPIPE or
+// by the failed write, and the test goes on.
+void readOutputAndErrors(int outputFd, int errorsFd, std::size_t outputLimit, RunResult &result)
 {
-    std::string text;
-    char buffer[4096];
-    while (text.size() < limit) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got <= 0) {
+    struct Stream {
+        int fd;
+        std::size_t limit;
+        std::string &text;
+    };
+    std::array<Stream, 2> streams {
+        Stream {outputFd, outputLimit, result.output}, Stream {errorsFd, 1 << 16, result.errors}};
+    while (streams[0].fd >= 0 || streams[1].fd >= 0) {
+        std::array<pollfd, 2> ready {
+            pollfd {streams[0].fd, POLLIN, 0}, pollfd {streams[1].fd, POLLIN, 0}};
+        if (poll(ready.data(), ready.size(), -1) < 0) {
             break;
         }
-        text.append(buffer, static_cast<std::size_t>(got));
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            if (streams[i].fd < 0 || ready[i].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t got = read(streams[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                streams[i].text.append(buffer, static_cast<std::size_t>(got));
+            }
+            if (got <= 0 || streams[i].text.size() >= streams[i].limit) {
+                close(streams[i].fd);
+                streams[i].fd = -1;
+            }
+        }
     }
-    return text;
 }
 
 // The descriptor that becomes standard input, or -1 for none.
@@ -108,11 +131,7 @@ RunResult runStealcalc(const Launch &launch)
     close(errorsFromChild[1]);
 
     RunResult result;
-    result.output = readAll(fromChild[0], launch.outputLimit);
-    close(fromChild[0]);
-    // Bounded as well: a program that repeats its message would otherwise never end.
-    result.errors = readAll(errorsFromChild[0], 1 << 16);
-    close(errorsFromChild[0]);
+    readOutputAndErrors(fromChild[0], errorsFromChild[0], launch.outputLimit, result);
     waitpid(pid, &result.status, 0);
     if (launch.inputKind == Input::pipeLeftOpen) {
         close(toChild[1]);
