@@ -22,6 +22,8 @@ packages=(
   man-db groff-base appstream librsvg2-bin
   # the package checker, and the report on two package builds that differ
   lintian diffoscope-minimal
+  # stealcalc's memory benchmark
+  time
 )
 
 missing=()

@@ -1,17 +1,26 @@
 #include "calculation_cycle.h"
 
 #include <limits>
+#include <optional>
 
 #include "breakeven_search.h"
 #include "number_reading.h"
 
 namespace {
 
-double askNumber(std::istream &in, std::ostream &out, const char *prompt)
+// The answer, or nothing when the prompt could not be written or the read broke.
+std::optional<double> askNumber(std::istream &in, std::ostream &out, const char *prompt)
 {
+    // Flushed here rather than by the read, so that no read waits after a failed write.
+    out << prompt << std::flush;
+    if (!out) {
+        return std::nullopt;
+    }
     double value = 0.0;
-    out << prompt;
     readNumber(in, value); // a failed read leaves 0, and the stream's failed state
+    if (in.bad()) {
+        return std::nullopt;
+    }
     return value;
 }
 
@@ -22,10 +31,19 @@ void runCalculationCycle(std::istream &in, std::ostream &out)
     out << "[HINT: Calculated on a amount of 50 attempts you need 76.3636% fold equity\n"
            "Calculated on a amount of 8000000 attempts you need 75% fold equity.]\n\n"
            "So any2 would be profitable vs. 75% 3bet fold equity.\n";
-    const double maxAttempts = askNumber(in, out, "Max attempts: ");
-    const double betSizePlusBlinds = askNumber(in, out, "Bet size + blinds: ");
-    const double reraiseSize = askNumber(in, out, "Reraise size: ");
-    searchBreakeven(maxAttempts, betSizePlusBlinds, reraiseSize, out);
+    const std::optional<double> maxAttempts = askNumber(in, out, "Max attempts: ");
+    if (!maxAttempts) {
+        return;
+    }
+    const std::optional<double> betSizePlusBlinds = askNumber(in, out, "Bet size + blinds: ");
+    if (!betSizePlusBlinds) {
+        return;
+    }
+    const std::optional<double> reraiseSize = askNumber(in, out, "Reraise size: ");
+    if (!reraiseSize) {
+        return;
+    }
+    searchBreakeven(*maxAttempts, *betSizePlusBlinds, *reraiseSize, out);
     out << "Press enter for a new calculation\n" << std::flush;
 }
 
@@ -36,14 +54,11 @@ bool prepareNextCycle(std::istream &in, bool inputIsTerminal)
     }
     in.clear();
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    if (in.eof()) {
-        return false;
+    if (!in.good()) {
+        return false; // ended, or a read error
     }
     if (!inputIsTerminal) {
         in >> std::ws;
-        if (in.eof()) {
-            return false;
-        }
     }
-    return true;
+    return in.good();
 }

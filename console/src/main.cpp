@@ -1,30 +1,60 @@
+#include <cerrno>
 #include <iostream>
+#include <system_error>
 #include <unistd.h>
 
 #include "calculation_cycle.h"
+#include "descriptor_streams.h"
 #include "terminal_pause.h"
+
+namespace {
+
+// One line that names the program and the cause, as the standard tools write it.
+int failure(const char *what, int error)
+{
+    std::cerr << "stealcalc: " << what << ": "
+              << std::generic_category().message(error != 0 ? error : EIO) << '\n';
+    return 1;
+}
+
+} // namespace
 
 int main()
 {
-    // The stream's own buffer holds what was read ahead, so it can be dropped at the pause.
-    std::ios::sync_with_stdio(false);
+    // Buffers that keep the cause of a failure. The input buffer also holds what was
+    // read ahead, so it can be dropped at the pause.
+    DescriptorReader input(STDIN_FILENO);
+    DescriptorWriter output(STDOUT_FILENO);
+    std::istream in(&input);
+    std::ostream out(&output);
+    in.tie(&out);
     const bool inputIsTerminal = isTerminal(STDIN_FILENO);
     const bool interactive = inputIsTerminal && isTerminal(STDOUT_FILENO);
 
+    const auto readFailure
+        = [&] { return failure("cannot read standard input", input.readError()); };
+    const auto writeFailure = [&] { return failure("write error", output.writeError()); };
     for (;;) {
-        runCalculationCycle(std::cin, std::cout);
-        if (!std::cout) {
-            return 1;
+        runCalculationCycle(in, out);
+        if (!out) {
+            return writeFailure();
         }
-        if (!prepareNextCycle(std::cin, inputIsTerminal)) {
-            return 0;
+        if (in.bad()) {
+            return readFailure();
+        }
+        if (!prepareNextCycle(in, inputIsTerminal)) {
+            return in.bad() ? readFailure() : 0;
         }
         if (interactive) {
-            dropTypedAhead(std::cin, STDIN_FILENO);
-            if (!waitForKeyPress(STDIN_FILENO)) {
+            dropTypedAhead(in, STDIN_FILENO);
+            const KeyWait wait = waitForKeyPress(STDIN_FILENO);
+            if (wait.readError != 0) {
+                return failure("cannot read standard input", wait.readError);
+            }
+            if (!wait.pressed) {
                 return 0;
             }
-            clearScreen(std::cout);
+            clearScreen(out);
         }
     }
 }

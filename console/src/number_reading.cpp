@@ -1,6 +1,7 @@
 #include "number_reading.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -36,27 +37,131 @@ bool isDigit(int c)
     return c >= '0' && c <= '9';
 }
 
-// Appends a run of digits; returns whether it held a non-zero digit.
-bool takeDigits(CharacterSource &source, std::string &text, bool &sawDigit)
-{
-    bool sawNonZero = false;
-    while (isDigit(source.peek())) {
-        const char digit = source.take();
-        sawNonZero = sawNonZero || digit != '0';
-        sawDigit = true;
-        text.push_back(digit);
+// The number text in bounded memory, however long it is: the first significant digits,
+// a mark for any non-zero digit dropped after them, and a decimal exponent.
+class DecimalText {
+public:
+    // The longest halfway case between two doubles has 768 significant digits.
+    static constexpr std::size_t keptDigits = 768;
+
+    DecimalText() { digits_.reserve(keptDigits + 1); }
+
+    void setNegative() { negative_ = true; }
+
+    void addDigit(char digit, bool inFraction)
+    {
+        if (digits_.empty() && digit == '0') {
+            if (inFraction) {
+                --scale_; // a leading zero after the point only moves the point
+            }
+            return;
+        }
+        if (digits_.size() < keptDigits) {
+            digits_.push_back(digit);
+            if (inFraction) {
+                --scale_;
+            }
+            return;
+        }
+        droppedNonZero_ = droppedNonZero_ || digit != '0';
+        if (!inFraction) {
+            ++scale_; // a dropped digit before the point still counts its place
+        }
     }
-    return sawNonZero;
+
+    void setExponentNegative() { exponentNegative_ = true; }
+
+    void addExponentDigit(char digit)
+    {
+        // Far beyond any double's range, even after any count of places that a text
+        // can move the point by, and far from overflowing the sum.
+        constexpr std::int64_t exponentCap = 100'000'000'000'000'000;
+        exponent_ = exponent_ < exponentCap ? exponent_ * 10 + (digit - '0') : exponentCap;
+    }
+
+    [[nodiscard]] bool isNonZero() const { return !digits_.empty(); }
+
+    // A text with the same correctly rounded double: a dropped non-zero digit becomes
+    // a 1 after the kept digits, which no halfway case between two doubles reaches.
+    [[nodiscard]] std::string shortText() const
+    {
+        std::string text;
+        if (negative_) {
+            text.push_back('-'); // from_chars takes no plus sign
+        }
+        if (digits_.empty()) {
+            text.push_back('0');
+            return text;
+        }
+        text += digits_;
+        std::int64_t power = scale_ + (exponentNegative_ ? -exponent_ : exponent_);
+        if (droppedNonZero_) {
+            text.push_back('1');
+            --power;
+        }
+        // Far outside the range of a double either way; keeps the text short.
+        constexpr std::int64_t powerCap = 100'000;
+        power = power > powerCap ? powerCap : (power < -powerCap ? -powerCap : power);
+        text.push_back('e');
+        text += std::to_string(power);
+        return text;
+    }
+
+private:
+    std::string digits_;
+    bool negative_ = false;
+    bool droppedNonZero_ = false;
+    std::int64_t scale_ = 0; // the kept digits as a whole number times 10^scale_
+    bool exponentNegative_ = false;
+    std::int64_t exponent_ = 0;
+};
+
+// Takes a run of digits; returns whether there was one.
+bool takeDigits(CharacterSource &source, DecimalText &number, bool inFraction)
+{
+    bool sawDigit = false;
+    while (isDigit(source.peek())) {
+        number.addDigit(source.take(), inFraction);
+        sawDigit = true;
+    }
+    return sawDigit;
 }
 
-bool takeOneOf(CharacterSource &source, std::string &text, char first, char second)
+bool takeOneOf(CharacterSource &source, char first, char second)
 {
     const int c = source.peek();
     if (c == first || c == second) {
-        text.push_back(source.take());
+        source.take();
         return true;
     }
     return false;
+}
+
+// Reads the grammar; returns whether it is complete. May throw what the buffer throws.
+bool takeNumber(CharacterSource &source, DecimalText &number)
+{
+    const int sign = source.peek();
+    if ((sign == '+' || sign == '-') && source.take() == '-') {
+        number.setNegative();
+    }
+    bool sawDigit = takeDigits(source, number, false);
+    if (source.peek() == '.') {
+        source.take();
+        sawDigit = takeDigits(source, number, true) || sawDigit;
+    }
+    if (!sawDigit || !takeOneOf(source, 'e', 'E')) {
+        return sawDigit;
+    }
+    if (source.peek() == '-') {
+        number.setExponentNegative();
+    }
+    takeOneOf(source, '+', '-');
+    bool sawExponentDigit = false;
+    while (isDigit(source.peek())) {
+        number.addExponentDigit(source.take());
+        sawExponentDigit = true;
+    }
+    return sawExponentDigit;
 }
 
 } // namespace
@@ -69,25 +174,14 @@ bool readNumber(std::istream &in, double &value)
     }
 
     CharacterSource source(in);
-    std::string text;
-    bool sawDigit = false;
-
-    const int sign = source.peek();
-    if ((sign == '+' || sign == '-') && source.take() == '-') {
-        text.push_back('-'); // from_chars takes no plus sign
-    }
-    bool nonZero = takeDigits(source, text, sawDigit);
-    if (source.peek() == '.') {
-        text.push_back(source.take());
-        nonZero = takeDigits(source, text, sawDigit) || nonZero;
-    }
-
-    bool complete = sawDigit;
-    if (sawDigit && takeOneOf(source, text, 'e', 'E')) {
-        takeOneOf(source, text, '+', '-');
-        bool sawExponentDigit = false;
-        takeDigits(source, text, sawExponentDigit);
-        complete = sawExponentDigit;
+    DecimalText number;
+    bool complete = false;
+    try {
+        complete = takeNumber(source, number);
+    } catch (...) {
+        // As the standard extractors do: a failing buffer puts the stream in its bad state.
+        in.setstate(std::ios::badbit | std::ios::failbit);
+        return false;
     }
 
     std::ios::iostate state = source.ended() ? std::ios::eofbit : std::ios::goodbit;
@@ -95,9 +189,10 @@ bool readNumber(std::istream &in, double &value)
     if (complete) {
         // Only grammar-checked text reaches the conversion; a range error shows as
         // infinity or as zero from non-zero digits, never for a subnormal.
+        const std::string text = number.shortText();
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
         complete = error == std::errc {} && end == text.data() + text.size()
-            && (parsed != 0.0 || !nonZero);
+            && (parsed != 0.0 || !number.isNonZero());
     }
     if (complete) {
         value = parsed;

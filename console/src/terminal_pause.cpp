@@ -1,5 +1,6 @@
 #include "terminal_pause.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -9,12 +10,45 @@
 
 namespace {
 
-// What a signal handler needs to put the terminal back; only plain data, so the
-// handler stays async-signal-safe.
+// What the signal handlers need during the wait; only plain data, so the handlers stay
+// async-signal-safe. savedFd is the terminal while the wait runs, -1 otherwise.
 volatile std::sig_atomic_t savedFd = -1;
 termios savedSettings {};
+termios keySettings {};
 
-constexpr std::array endingSignals {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Those that end the program, those that stop it, and SIGCONT.
+constexpr std::array handledSignals {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
+constexpr std::array stoppingSignals {SIGTSTP, SIGTTIN, SIGTTOU};
+
+using SignalHandler = void (*)(int);
+
+// A shell that stopped the program may have moved another job to the front: the
+// terminal's settings are then that job's, not ours to change.
+bool inForeground(int fd)
+{
+    return tcgetpgrp(fd) == getpgrp();
+}
+
+void setKeyMode()
+{
+    const int fd = savedFd;
+    if (fd >= 0 && inForeground(fd)) {
+        tcsetattr(fd, TCSANOW, &keySettings);
+    }
+}
+
+void install(int signalNumber, SignalHandler handler)
+{
+    struct sigaction action { };
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // One handler at a time: none of them runs in the middle of another.
+    for (const int other : handledSignals) {
+        sigaddset(&action.sa_mask, other);
+    }
+    sigaction(signalNumber, &action, nullptr);
+}
 
 extern "C" void restoreAndEnd(int signalNumber)
 {
@@ -26,26 +60,97 @@ extern "C" void restoreAndEnd(int signalNumber)
     static_cast<void>(std::raise(signalNumber));
 }
 
+extern "C" void restoreAndStop(int signalNumber)
+{
+    const int interruptedErrno = errno; // the wait goes on, and may look at errno
+    const int fd = savedFd;
+    if (fd >= 0 && inForeground(fd)) {
+        tcsetattr(fd, TCSANOW, &savedSettings);
+    }
+    static_cast<void>(std::signal(signalNumber, SIG_DFL));
+    sigset_t only {};
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    // Stops here until continued. A process group without a parent in the session is
+    // not stopped by the system: then the wait simply goes on.
+    static_cast<void>(std::raise(signalNumber));
+    install(signalNumber, restoreAndStop);
+    setKeyMode();
+    errno = interruptedErrno;
+}
+
+extern "C" void continueWaiting(int /*signalNumber*/)
+{
+    const int interruptedErrno = errno;
+    // Also after a stop that no handler saw (SIGSTOP): the shell has put its own
+    // settings on the terminal meanwhile.
+    setKeyMode();
+    errno = interruptedErrno;
+}
+
+SignalHandler handlerDuringTheWait(int signalNumber)
+{
+    if (signalNumber == SIGCONT) {
+        return continueWaiting;
+    }
+    if (std::find(stoppingSignals.begin(), stoppingSignals.end(), signalNumber)
+        != stoppingSignals.end()) {
+        return restoreAndStop;
+    }
+    return restoreAndEnd;
+}
+
+// Holds the handled signals back while the handlers and the saved settings change.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t held {};
+        sigemptyset(&held);
+        for (const int signalNumber : handledSignals) {
+            sigaddset(&held, signalNumber);
+        }
+        pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+
+    SignalsHeld(const SignalsHeld &) = delete;
+    SignalsHeld &operator=(const SignalsHeld &) = delete;
+
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_ {};
+};
+
 class KeyMode {
 public:
     explicit KeyMode(int fd)
         : fd_(fd)
     {
-        if (tcgetattr(fd_, &savedSettings) != 0) {
-            return;
+        {
+            const SignalsHeld held;
+            if (tcgetattr(fd_, &savedSettings) != 0) {
+                return;
+            }
+            keySettings = savedSettings;
+            keySettings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+            keySettings.c_cc[VMIN] = 1;
+            keySettings.c_cc[VTIME] = 0;
+            savedFd = fd_;
+            for (std::size_t i = 0; i < handledSignals.size(); ++i) {
+                sigaction(handledSignals[i], nullptr, &previous_[i]);
+                // A signal that whoever started the program ignores stays ignored.
+                const bool ignored = (previous_[i].sa_flags & SA_SIGINFO) == 0
+                    && previous_[i].sa_handler == SIG_IGN;
+                if (!ignored) {
+                    install(handledSignals[i], handlerDuringTheWait(handledSignals[i]));
+                }
+            }
         }
-        savedFd = fd_;
-        struct sigaction action { };
-        action.sa_handler = restoreAndEnd;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < endingSignals.size(); ++i) {
-            sigaction(endingSignals[i], &action, &previous_[i]);
-        }
-        termios keyByKey = savedSettings;
-        keyByKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        keyByKey.c_cc[VMIN] = 1;
-        keyByKey.c_cc[VTIME] = 0;
-        tcsetattr(fd_, TCSANOW, &keyByKey);
+        // With the signals free again: from the background this stops the program
+        // (SIGTTOU), and key mode comes when it is continued in front.
+        tcsetattr(fd_, TCSANOW, &keySettings);
     }
 
     KeyMode(const KeyMode &) = delete;
@@ -56,16 +161,17 @@ public:
         if (savedFd < 0) {
             return;
         }
+        const SignalsHeld held;
         tcsetattr(fd_, TCSANOW, &savedSettings);
-        for (std::size_t i = 0; i < endingSignals.size(); ++i) {
-            sigaction(endingSignals[i], &previous_[i], nullptr);
+        for (std::size_t i = 0; i < handledSignals.size(); ++i) {
+            sigaction(handledSignals[i], &previous_[i], nullptr);
         }
         savedFd = -1;
     }
 
 private:
     int fd_;
-    std::array<struct sigaction, endingSignals.size()> previous_ {};
+    std::array<struct sigaction, handledSignals.size()> previous_ {};
 };
 
 } // namespace
@@ -84,7 +190,7 @@ void dropTypedAhead(std::istream &in, int fd)
     tcflush(fd, TCIFLUSH);
 }
 
-bool waitForKeyPress(int fd)
+KeyWait waitForKeyPress(int fd)
 {
     const KeyMode keyMode(fd);
     char key = 0;
@@ -92,9 +198,12 @@ bool waitForKeyPress(int fd)
     do {
         got = read(fd, &key, 1);
     } while (got < 0 && errno == EINTR);
+    KeyWait result;
+    result.pressed = got == 1;
+    result.readError = got < 0 ? errno : 0;
     // A key may send several bytes (an arrow, a function key): drop the rest.
     tcflush(fd, TCIFLUSH);
-    return got == 1;
+    return result;
 }
 
 void clearScreen(std::ostream &out)

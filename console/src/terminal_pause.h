@@ -10,10 +10,15 @@ bool isTerminal(int fd);
 // terminal `fd` holds.
 void dropTypedAhead(std::istream &in, int fd);
 
-// Waits for one key press on terminal `fd`, without echo. Returns false when the
-// terminal has no more input. The terminal's settings are restored afterwards, also
-// when a signal ends the program during the wait.
-bool waitForKeyPress(int fd);
+struct KeyWait {
+    bool pressed = false; // false: the terminal has no more input, or the read failed
+    int readError = 0; // errno of a failed read
+};
+
+// Waits for one key press on terminal `fd`, without echo. The terminal's settings are
+// restored afterwards, also when a signal ends the program during the wait, and while
+// job control has stopped it (they are set again when it is continued in front).
+KeyWait waitForKeyPress(int fd);
 
 // Clears the screen and its scrollback; output continues at the top.
 void clearScreen(std::ostream &out);

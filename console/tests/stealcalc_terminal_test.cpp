@@ -1,4 +1,5 @@
 // The real program on a pseudo-terminal, as a person at a terminal meets it.
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -36,6 +37,10 @@ std::string asShownOnTerminal(const std::string &text)
 
 const std::string_view clearSequence = "\x1b[H\x1b[2J\x1b[3J";
 
+// How long a step may take before the test gives up on it; generous for a loaded
+// machine and the sanitizer build.
+constexpr auto patience = 20s;
+
 class TerminalSession : public testing::Test {
 protected:
     void SetUp() override
@@ -43,13 +48,19 @@ protected:
         pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
-            execl(STEALCALC_PATH, "stealcalc", static_cast<char *>(nullptr));
+            runInTerminal();
             _exit(127);
         }
         // Held open so that the settings can be read after the program has ended.
         slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
         ASSERT_GE(slave_, 0);
         ASSERT_EQ(tcgetattr(slave_, &original_), 0);
+    }
+
+    // What the terminal runs, in the child; returns only when it cannot be started.
+    virtual void runInTerminal()
+    {
+        execl(STEALCALC_PATH, "stealcalc", static_cast<char *>(nullptr));
     }
 
     void TearDown() override
@@ -70,7 +81,7 @@ protected:
     // Everything the screen received up to and including `marker`.
     std::string readUntil(std::string_view marker)
     {
-        const auto deadline = Clock::now() + 10s;
+        const auto deadline = Clock::now() + patience;
         while (screen_.find(marker) == std::string::npos && Clock::now() < deadline) {
             readFor(50ms);
         }
@@ -118,7 +129,7 @@ protected:
     // The pause switches the terminal to single keys; wait until it has.
     void expectKeyWait()
     {
-        const auto deadline = Clock::now() + 10s;
+        const auto deadline = Clock::now() + patience;
         while (!waitsForAKey() && Clock::now() < deadline) {
             readFor(20ms);
         }
@@ -133,13 +144,13 @@ protected:
         return status;
     }
 
-    bool restored() const
+    static bool sameSettings(const termios &a, const termios &b)
     {
-        const termios now = settings();
-        return now.c_lflag == original_.c_lflag && now.c_iflag == original_.c_iflag
-            && now.c_oflag == original_.c_oflag && now.c_cc[VMIN] == original_.c_cc[VMIN]
-            && now.c_cc[VTIME] == original_.c_cc[VTIME];
+        return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag
+            && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
     }
+
+    bool restored() const { return sameSettings(settings(), original_); }
 
     void finishFirstCycle(std::string_view answer)
     {
@@ -250,5 +261,128 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWait,
     testing::Values(Interruption {"CtrlC", SIGINT, true},
         Interruption {"Terminate", SIGTERM, false}, Interruption {"HangUp", SIGHUP, false}),
     [](const testing::TestParamInfo<Interruption> &row) { return row.param.name; });
+
+// A stop that no handler sees (SIGSTOP): meanwhile a shell puts its own settings on the
+// terminal, so the program sets key mode again when it is continued.
+TEST_F(TerminalSession, KeyModeComesBackWhenContinued)
+{
+    finishFirstCycle("10 3 7\n");
+    ASSERT_EQ(kill(pid_, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid_, &status, WUNTRACED), pid_);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &original_), 0);
+    ASSERT_EQ(kill(pid_, SIGCONT), 0);
+    ASSERT_NO_FATAL_FAILURE(expectKeyWait());
+    type("x");
+    EXPECT_EQ(readUntil("Max attempts: ").rfind(clearSequence, 0), 0u) << "the key did not go on";
+}
+
+// Started with SIGHUP ignored, as under `trap '' HUP`.
+class TerminalSessionIgnoringHangUp : public TerminalSession {
+protected:
+    void runInTerminal() override
+    {
+        signal(SIGHUP, SIG_IGN);
+        TerminalSession::runInTerminal();
+    }
+};
+
+TEST_F(TerminalSessionIgnoringHangUp, AnIgnoredSignalStaysIgnoredDuringTheWait)
+{
+    finishFirstCycle("10 3 7\n");
+    ASSERT_EQ(kill(pid_, SIGHUP), 0);
+    type("x");
+    EXPECT_EQ(readUntil("Max attempts: ").rfind(clearSequence, 0), 0u)
+        << "the wait ended the program on a signal that was ignored";
+}
+
+const std::string shellPrompt = "shell-ready> ";
+
+struct ShellStop {
+    const char *name;
+    std::array<const char *, 6> shell; // the command, ended by a null pointer
+    bool byKey; // Ctrl-Z typed on the terminal, or the signal sent to the job
+    int signalNumber;
+};
+
+// Names the row in test listings, in place of its bytes.
+void PrintTo(const ShellStop &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+// A real interactive shell with job control on the terminal, which starts the program
+// as its foreground job, as a person does.
+class JobControlShell : public TerminalSession, public testing::WithParamInterface<ShellStop> {
+protected:
+    void runInTerminal() override
+    {
+        setenv("PS1", shellPrompt.c_str(), 1);
+        setenv("TERM", "dumb", 1);
+        setenv("HISTFILE", "", 1); // no history file is written
+        unsetenv("ENV"); // no start-up file for dash
+        std::array<const char *, 6> command = GetParam().shell;
+        execvp(command[0], const_cast<char *const *>(command.data()));
+    }
+
+    void TearDown() override
+    {
+        if (job_ > 0) {
+            kill(-job_, SIGKILL);
+        }
+        TerminalSession::TearDown();
+    }
+
+    pid_t job_ = -1; // the program's process group, while it may still run
+};
+
+TEST_P(JobControlShell, StopGivesTheShellItsTerminalAndFgGoesOnWithOneKey)
+{
+    readUntil(shellPrompt);
+    const termios shellSettings = settings();
+    type(std::string(STEALCALC_PATH) + "\n");
+    finishFirstCycle("10 3 7\n");
+    job_ = tcgetpgrp(master_);
+    ASSERT_NE(job_, pid_) << "the program does not run as the shell's job";
+
+    if (GetParam().byKey) {
+        type("\x1a");
+    } else {
+        kill(-job_, GetParam().signalNumber);
+    }
+    readUntil(shellPrompt);
+    EXPECT_EQ(settings().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO))
+        << "the stopped program left key mode on the shell's terminal";
+    type("echo typed $((6*7))\n");
+    const std::string shown = readUntil(shellPrompt);
+    EXPECT_NE(shown.find("echo typed $((6*7))\r\n"), std::string::npos)
+        << "typed commands are not shown";
+    EXPECT_NE(shown.find("typed 42\r\n"), std::string::npos);
+
+    type("fg\n");
+    ASSERT_NO_FATAL_FAILURE(expectKeyWait()) << "fg did not give the wait its key mode back";
+    readFor(300ms); // the shell's words for fg
+    screen_.clear();
+    type("x");
+    EXPECT_EQ(readUntil("Max attempts: ").rfind(clearSequence, 0), 0u)
+        << "one key does not start the next calculation";
+
+    type("\x04"); // end of input: the program ends
+    readUntil(shellPrompt);
+    job_ = -1;
+    EXPECT_TRUE(sameSettings(settings(), shellSettings)) << "the terminal is not as it was";
+    type("echo status $?\n");
+    EXPECT_NE(readUntil(shellPrompt).find("status 0\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, JobControlShell,
+    testing::Values(ShellStop {"DashCtrlZ", {"dash", "-i"}, true, SIGTSTP},
+        ShellStop {
+            "BashCtrlZ", {"bash", "--norc", "--noprofile", "--noediting", "-i"}, true, SIGTSTP},
+        ShellStop {"DashStopForInput", {"dash", "-i"}, false, SIGTTIN},
+        ShellStop {"BashStopForOutput", {"bash", "--norc", "--noprofile", "--noediting", "-i"},
+            false, SIGTTOU}),
+    [](const testing::TestParamInfo<ShellStop> &row) { return row.param.name; });
 
 } // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <streambuf>
+
+// Stream buffers straight on a file descriptor that keep the cause of a failed read or
+// write, so that the program can name it.
+
+// Reads with read(2). A failed read (anything but an interruption) throws from
+// underflow, which the reading stream turns into its bad state; no read is tried
+// after it. The end of input is not an error.
+class DescriptorReader : public std::streambuf {
+public:
+    explicit DescriptorReader(int fd);
+
+    // The errno of the failed read; 0 while every read has worked.
+    [[nodiscard]] int readError() const { return error_; }
+
+protected:
+    int_type underflow() override;
+
+private:
+    int fd_;
+    int error_ = 0;
+    std::array<char, 1 << 16> buffer_ {};
+};
+
+// Writes with write(2) when full and on flush. After a failed write (anything but an
+// interruption) nothing more is written and the writing stream fails.
+class DescriptorWriter : public std::streambuf {
+public:
+    explicit DescriptorWriter(int fd);
+
+    // The errno of the failed write; 0 while every write has worked.
+    [[nodiscard]] int writeError() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool writePending();
+
+    int fd_;
+    int error_ = 0;
+    std::array<char, 1 << 16> buffer_ {};
+};
