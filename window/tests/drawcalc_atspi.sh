@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# drawcalc as a screen reader meets it: a real X server (Xvfb), a private D-Bus session with the
+# accessibility bus, and drawcalc_atspi.py as the bus's client.
+# Usage: drawcalc_atspi.sh DRAWCALC
+set -euo pipefail
+here=$(dirname "$(realpath "$0")")
+
+if [[ ${1:-} != --in-session ]]; then
+  for tool in xvfb-run dbus-run-session dbus-send; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh)" >&2; exit 1; }
+  done
+  # Debian's Python with Debian's pyatspi, whatever python3 comes first on the PATH.
+  /usr/bin/python3 -c 'import pyatspi' \
+    || { echo "FAIL: python3-pyatspi is not installed (scripts/setup.sh)" >&2; exit 1; }
+  exec xvfb-run -a -s '-screen 0 800x600x24 -dpi 96' \
+    dbus-run-session -- "$0" --in-session "$(realpath "$1")"
+fi
+drawcalc=$2
+
+runtime_dir=$(mktemp -d)
+chmod 700 "$runtime_dir"
+export XDG_RUNTIME_DIR=$runtime_dir
+pid=
+cleanup() {
+  if [[ -n $pid ]]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$runtime_dir"
+}
+trap cleanup EXIT
+
+# Qt joins the accessibility bus only if it runs when the program starts; asking for its
+# address starts it.
+dbus-send --session --print-reply=literal --reply-timeout=20000 --dest=org.a11y.Bus \
+  /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
+
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$drawcalc" &
+pid=$!
+timeout 60 /usr/bin/python3 "$here/drawcalc_atspi.py"
+kill -0 "$pid" || { echo "FAIL: drawcalc ended during the test" >&2; exit 1; }
