@@ -4,8 +4,22 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
+
+namespace {
+
+QIcon mainIcon()
+{
+    // Named, not guessed: Qt would load every image-format plugin to guess or even to check a
+    // format that only its own code reads.
+    QImageReader reader(QStringLiteral(":/MAINICON"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -15,8 +29,7 @@ int main(int argc, char *argv[])
     releaseStartUpMessages();
     // Lets a Wayland desktop match the window to drawcalc.desktop and its icon.
     QApplication::setDesktopFileName(QStringLiteral("drawcalc"));
-    // The format is named: guessing it would load every image-format plugin.
-    QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON"), "PNG")));
+    QApplication::setWindowIcon(mainIcon());
 
     return runGuarded(
         [] {
