@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # drawcalc as a screen reader meets it: a real X server (Xvfb), a private D-Bus session with the
-# accessibility bus, and drawcalc_atspi.py as the bus's client.
-# Usage: drawcalc_atspi.sh DRAWCALC
+# accessibility bus, and drawcalc_atspi.py as the bus's client; then the window is closed as a
+# window manager would and must end with exit code 0 (under the sanitizers: no leak either).
+# Usage: drawcalc_atspi.sh DRAWCALC CLOSE_WINDOW
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 
@@ -13,9 +14,10 @@ if [[ ${1:-} != --in-session ]]; then
   /usr/bin/python3 -c 'import pyatspi' \
     || { echo "FAIL: python3-pyatspi is not installed (scripts/setup.sh)" >&2; exit 1; }
   exec xvfb-run -a -s '-screen 0 800x600x24 -dpi 96' \
-    dbus-run-session -- "$0" --in-session "$(realpath "$1")"
+    dbus-run-session -- "$0" --in-session "$(realpath "$1")" "$(realpath "$2")"
 fi
 drawcalc=$2
+close_window=$3
 
 runtime_dir=$(mktemp -d)
 chmod 700 "$runtime_dir"
@@ -38,4 +40,12 @@ dbus-send --session --print-reply=literal --reply-timeout=20000 --dest=org.a11y.
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$drawcalc" &
 pid=$!
 timeout 60 /usr/bin/python3 "$here/drawcalc_atspi.py"
-kill -0 "$pid" || { echo "FAIL: drawcalc ended during the test" >&2; exit 1; }
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vell EV calculator$' | head -n 1)
+"$close_window" "$window"
+status=0
+timeout 20 tail --pid="$pid" -f /dev/null || status=$?
+[[ $status -eq 0 ]] || { echo "FAIL: the window did not close" >&2; exit 1; }
+wait "$pid" || status=$?
+pid=
+[[ $status -eq 0 ]] || { echo "FAIL: exit code $status after a normal close" >&2; exit 1; }
