@@ -1,6 +1,7 @@
 // Starts a program and measures how long it takes, from its exec, until its first window is mapped
-// (viewable) on the X server, and its peak memory at that moment; then ends it.
-// Usage: time_to_window PROGRAM [ARGUMENT...]   prints "MILLISECONDS PEAK-KIB".
+// (viewable) on the X server, the processor time its threads used until then (which other work on
+// the machine does not stretch), and its peak memory at that moment; then ends it.
+// Usage: time_to_window PROGRAM [ARGUMENT...]   prints "MILLISECONDS CPU-MILLISECONDS PEAK-KIB".
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -44,6 +46,20 @@ long peakMemoryKib(pid_t pid)
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stol(line.substr(6));
     return -1;
+}
+
+// The scheduler's count of nanoseconds on a processor, summed over the threads.
+double processorMilliseconds(pid_t pid)
+{
+    double nanoseconds = 0.0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto &task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double onProcessor = 0.0;
+        if (schedstat >> onProcessor)
+            nanoseconds += onProcessor;
+    }
+    return nanoseconds / 1e6;
 }
 
 bool waitForEvent(Display *display, std::chrono::steady_clock::time_point deadline)
@@ -91,6 +107,7 @@ int main(int argc, char *argv[])
         mapped = event.type == MapNotify && ownerOf(display, event.xmap.window) == pid;
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
+    const double processor = processorMilliseconds(pid);
     const long peak = peakMemoryKib(pid);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -99,6 +116,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "time_to_window: %s showed no window within 30 s\n", argv[1]);
         return 1;
     }
-    std::printf("%.3f %ld\n", std::chrono::duration<double, std::milli>(elapsed).count(), peak);
+    std::printf("%.3f %.3f %ld\n", std::chrono::duration<double, std::milli>(elapsed).count(),
+        processor, peak);
     return 0;
 }
