@@ -14,7 +14,8 @@ if [[ ${1:-} != --in-x-server ]]; then
   cmake --preset default >/dev/null
   cmake --build --preset default --target drawcalc least_window time_to_window >/dev/null
   drawcalc=$(realpath "${2:-build/default/window/drawcalc}")
-  exec xvfb-run -a -s '-screen 0 800x600x24 -dpi 96' \
+  # A session bus as on a desktop: without one, D-Bus would start a bus of its own during a run.
+  exec xvfb-run -a -s '-screen 0 800x600x24 -dpi 96' dbus-run-session -- \
     "$0" --in-x-server "$runs" "$drawcalc" "$(realpath build/default/window/benchmarks)"
 fi
 runs=$2

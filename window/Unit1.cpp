@@ -29,10 +29,11 @@ void showText(QLineEdit *edit, const std::string &text)
 TForm1::TForm1(QWidget *owner)
     : QWidget(owner)
 {
-    setupUi(this);
     // Fonts in pixels, which the form's font properties cannot hold (they hold points). Plain
-    // fonts rather than a style sheet: that would put every control under a slower style.
+    // fonts rather than a style sheet: that would put every control under a slower style. The
+    // window font comes first, so that no edit lays out its text in another font before.
     setFont(pixelFont(QStringLiteral("Tahoma"), 11, false));
+    setupUi(this);
     for (QLabel *label : findChildren<QLabel *>()) {
         label->setFont(pixelFont(QStringLiteral("Arial"), label == Label6 ? 16 : 13, true));
         // A caption is as wide as its text in the font actually found, so no fallback font cuts
