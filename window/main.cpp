@@ -16,7 +16,7 @@ QIcon mainIcon()
     // format that only its own code reads.
     QImageReader reader(QStringLiteral(":/MAINICON"), "png");
     reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    return {QPixmap::fromImage(reader.read())};
 }
 
 } // namespace

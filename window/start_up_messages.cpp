@@ -44,7 +44,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     if (type == QtFatalMsg) {
         const QByteArray line
             = "drawcalc: cannot open a display: " + causeOfFailure(text).toLocal8Bit();
-        std::fprintf(stderr, "%s\n", line.constData());
+        static_cast<void>(std::fprintf(stderr, "%s\n", line.constData()));
         // Leaving from within the half-made application object: no destructors may run.
         std::_Exit(1);
     }
