@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # drawcalc's start-up against the least Qt 6 Widgets window (one window of the same size, one
 # label): the time from exec until the window is viewable, the processor time until then and the
-# peak memory at that moment,
-# RUNS runs of each (default 40), the two programs alternating, in an Xvfb of the script's own.
-# Prints the medians and drawcalc's ratios to the least window.
+# peak memory at that moment. RUNS runs of each (default 40), the two programs alternating, in an
+# Xvfb of the script's own. Prints the medians and drawcalc's ratios to the least window.
 # Usage: scripts/benchmark-drawcalc-startup.sh [RUNS [DRAWCALC]]
 # It builds the default preset's programs; DRAWCALC measures another build of drawcalc instead.
 set -euo pipefail
@@ -37,7 +36,8 @@ done
 
 median() { # PROGRAM COLUMN
   awk -v program="$1" -v column="$2" '$1 == program { print $column }' "$results" | sort -g \
-    | awk '{ value[NR] = $1 } END { print (NR % 2) ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
+    | awk '{ value[NR] = $1 }
+           END { print (NR % 2) ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2 }'
 }
 echo "$runs runs each, alternating; medians from exec until the window is viewable:"
 printf '%-14s %10s %10s %18s\n' program 'time (ms)' 'CPU (ms)' 'peak memory (KiB)'
@@ -47,4 +47,5 @@ for program in least drawcalc; do
 done
 awk -v t="$(median drawcalc 2)" -v lt="$(median least 2)" -v c="$(median drawcalc 3)" \
   -v lc="$(median least 3)" -v m="$(median drawcalc 4)" -v lm="$(median least 4)" \
-  'BEGIN { printf "drawcalc / least window: time %.3f, CPU %.3f, peak memory %.3f\n", t / lt, c / lc, m / lm }'
+  'BEGIN { printf "drawcalc / least window: time %.3f, CPU %.3f, peak memory %.3f\n",
+           t / lt, c / lc, m / lm }'
