@@ -23,8 +23,11 @@ expect() {
 
 expect "no display at all" \
   'drawcalc: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set'
+# A display number with no X server socket (xvfb-run, run by other tests, counts from 99).
+absent=4242
+while [[ -e /tmp/.X11-unix/X$absent ]]; do absent=$((absent + 1)); done
 expect "an X display that is not there" \
-  'drawcalc: cannot open a display: could not connect to display :99.7' DISPLAY=:99.7
+  "drawcalc: cannot open a display: could not connect to display :$absent" DISPLAY=:$absent
 expect "a Wayland display that is not there" \
   'drawcalc: cannot open a display: Failed to create wl_display (No such file or directory)' \
   QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-such-socket
