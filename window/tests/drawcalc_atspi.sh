@@ -13,22 +13,23 @@ if [[ ${1:-} != --in-session ]]; then
   # Debian's Python with Debian's pyatspi, whatever python3 comes first on the PATH.
   /usr/bin/python3 -c 'import pyatspi' \
     || { echo "FAIL: python3-pyatspi is not installed (scripts/setup.sh)" >&2; exit 1; }
+  # A runtime folder of the test's own, for the buses' sockets too; the session removes it.
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR
   exec xvfb-run -a -s '-screen 0 800x600x24 -dpi 96' \
     dbus-run-session -- "$0" --in-session "$(realpath "$1")" "$(realpath "$2")"
 fi
 drawcalc=$2
 close_window=$3
 
-runtime_dir=$(mktemp -d)
-chmod 700 "$runtime_dir"
-export XDG_RUNTIME_DIR=$runtime_dir
 pid=
 cleanup() {
   if [[ -n $pid ]]; then
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   fi
-  rm -rf "$runtime_dir"
+  rm -rf "$XDG_RUNTIME_DIR"
 }
 trap cleanup EXIT
 
