@@ -16,6 +16,8 @@ packages=(
   # the window's end-to-end test, screenshot and desktop entry check
   xvfb xauth xdotool xclip imagemagick desktop-file-utils
   libx11-dev x11-utils locales
+  # drawcalc natively on Wayland, and its screen-reader test (AT-SPI in a private D-Bus session)
+  qt6-wayland weston at-spi2-core python3-pyatspi dbus-daemon dbus-bin
   # the fuzzers and the static checks
   clang libclang-rt-14-dev clang-tidy clang-format
   # manual pages, AppStream metadata and icon sizes: their build and checks

@@ -1,18 +1,46 @@
 #include "Unit1.h"
 
 #include "draw_ev.h"
+#include "enter_presses_button.h"
 #include "float_to_str.h"
 #include "text_to_number.h"
 
 TForm1 *Form1 = nullptr;
 
+namespace {
+
+QFont pixelFont(const QString &family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// A new text is shown from its first character, sign included, not scrolled to its end.
+void showText(QLineEdit *edit, const std::string &text)
+{
+    edit->setText(QString::fromStdString(text));
+    edit->setCursorPosition(0);
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget *owner)
     : QWidget(owner)
 {
+    // Fonts in pixels, which the form's font properties cannot hold (they hold points). Plain
+    // fonts rather than a style sheet: that would put every control under a slower style. The
+    // window font comes first, so that no edit lays out its text in another font before.
+    setFont(pixelFont(QStringLiteral("Tahoma"), 11, false));
     setupUi(this);
-    // A caption is as wide as its text in the font actually found, so no fallback font cuts it off.
-    for (QLabel *label : findChildren<QLabel *>())
+    for (QLabel *label : findChildren<QLabel *>()) {
+        label->setFont(pixelFont(QStringLiteral("Arial"), label == Label6 ? 16 : 13, true));
+        // A caption is as wide as its text in the font actually found, so no fallback font cuts
+        // it off.
         label->adjustSize();
+    }
+    letEnterPressButton(Button1);
     // The form does not store a top-level position.
     move(0, 0);
 }
@@ -26,6 +54,6 @@ void TForm1::Button1Click()
     const double knownCards = TextToNumber(KnownCardsEdit->text().toStdString());
 
     const DrawEv ev = computeDrawEv(moneyToCall, winnings, outs, knownCards);
-    CallEvEdit->setText(QString::fromStdString(FloatToStr(ev.callEv)));
-    FoldEvEdit->setText(QString::fromStdString(FloatToStr(ev.foldEv)));
+    showText(CallEvEdit, FloatToStr(ev.callEv));
+    showText(FoldEvEdit, FloatToStr(ev.foldEv));
 }

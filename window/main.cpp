@@ -1,17 +1,35 @@
 #include "Unit1.h"
 #include "exception_guard.h"
+#include "start_up_messages.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
+
+namespace {
+
+QIcon mainIcon()
+{
+    // Named, not guessed: Qt would load every image-format plugin to guess or even to check a
+    // format that only its own code reads.
+    QImageReader reader(QStringLiteral(":/MAINICON"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return {QPixmap::fromImage(reader.read())};
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     // Outside the guard: the error box needs the application object.
+    holdStartUpMessages();
     QApplication application(argc, argv);
+    releaseStartUpMessages();
     // Lets a Wayland desktop match the window to drawcalc.desktop and its icon.
     QApplication::setDesktopFileName(QStringLiteral("drawcalc"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    QApplication::setWindowIcon(mainIcon());
 
     return runGuarded(
         [] {

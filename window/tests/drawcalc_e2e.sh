@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# drawcalc as a user meets it, in a real X server: type the example into the fields, click
-# "Calculated", copy both results back, close the window as a window manager would and expect
-# exit code 0. Usage: drawcalc_e2e.sh DRAWCALC CLOSE_WINDOW
+# drawcalc as a user meets it, in a real X server: type the example into the fields (the outs
+# pasted as a 100,000-character number), press "Calculated" by clicking it and by Enter, copy both
+# results back, close the window as a window manager would and expect exit code 0.
+# Usage: drawcalc_e2e.sh DRAWCALC CLOSE_WINDOW
 set -euo pipefail
 
 if [[ ${1:-} != --in-x-server ]]; then
@@ -47,7 +48,9 @@ xdotool type --delay 20 '100'
 xdotool key Tab
 xdotool type --delay 20 '6'
 xdotool key Tab
-xdotool type --delay 20 '9'
+# Far beyond the 32,767 characters at which a line edit cuts pasted text by default.
+printf '%0100000d' 9 | xclip -i -selection clipboard
+xdotool key ctrl+v
 click "${button[@]}"
 
 # Copies a result field's text and waits until the clipboard holds the expected text.
@@ -66,6 +69,13 @@ expect_copied() {
 expect_copied '19.5652173913043' "${call_ev[@]}"
 expect_copied '-8.04347826086957' "${fold_ev[@]}"
 
+# Enter on the focused button calculates again: a new money to call, then Tab to the button.
+click "${money_to_call[@]}"
+xdotool key ctrl+a
+xdotool type --delay 20 '20'
+xdotool key Tab Tab Tab Tab Tab Tab Return
+expect_copied '-16.0869565217391' "${fold_ev[@]}"
+
 "$close_window" "$window"
 for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
@@ -76,4 +86,4 @@ status=0
 wait "$pid" || status=$?
 trap - EXIT
 [[ $status -eq 0 ]] || fail "exit code $status after a normal close"
-echo "PASS: typed, calculated, copied both results, closed with exit code 0"
+echo "PASS: typed and pasted, calculated by click and by Enter, copied the results, closed with exit code 0"

@@ -1,8 +1,12 @@
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -23,13 +27,18 @@ private slots:
     void controlsStandAsDesigned_data();
     void controlsStandAsDesigned();
     void hintIsRed();
-    void editsCarryTheirCaptionAsAccessibleName_data();
-    void editsCarryTheirCaptionAsAccessibleName();
+    void editsAreNamedAndLabelledByTheirCaption_data();
+    void editsAreNamedAndLabelledByTheirCaption();
     void resultEditsRefuseTypingButTakeFocus_data();
     void resultEditsRefuseTypingButTakeFocus();
     void focusStartsOnButtonAndTabFollowsTheRows();
     void clickFillsTheResults_data();
     void clickFillsTheResults();
+    void enterCalculatesOnlyOnTheButton_data();
+    void enterCalculatesOnlyOnTheButton();
+    void resultsShowTheirFirstCharacter_data();
+    void resultsShowTheirFirstCharacter();
+    void longTextsAreKeptWhole();
 };
 
 void FormTest::init()
@@ -135,7 +144,7 @@ void FormTest::hintIsRed()
         form.palette().color(QPalette::WindowText));
 }
 
-void FormTest::editsCarryTheirCaptionAsAccessibleName_data()
+void FormTest::editsAreNamedAndLabelledByTheirCaption_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("label");
@@ -154,15 +163,21 @@ void FormTest::editsCarryTheirCaptionAsAccessibleName_data()
                              << "Label5";
 }
 
-void FormTest::editsCarryTheirCaptionAsAccessibleName()
+void FormTest::editsAreNamedAndLabelledByTheirCaption()
 {
     QFETCH(QString, edit);
     QFETCH(QString, label);
     TForm1 form;
+    auto *caption = form.findChild<QLabel *>(label);
+    QWidget *field = control(form, edit);
 
-    QString caption = form.findChild<QLabel *>(label)->text();
-    caption.chop(1); // the colon
-    QCOMPARE(control(form, edit)->accessibleName(), caption);
+    QCOMPARE(field->accessibleName(), caption->text().chopped(1)); // without the colon
+    QCOMPARE(caption->buddy(), field);
+    // The buddy is what a screen reader sees as the "labelled by" relation.
+    const auto relations
+        = QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
+    QCOMPARE(relations.size(), 1);
+    QCOMPARE(relations.first().first->object(), caption);
 }
 
 void FormTest::resultEditsRefuseTypingButTakeFocus_data()
@@ -304,6 +319,127 @@ void FormTest::clickFillsTheResults()
     QCOMPARE(form.WinningsEdit->text(), winnings);
     QCOMPARE(form.KnownCardsEdit->text(), knownCards);
     QCOMPARE(form.OutsEdit->text(), outs);
+}
+
+void FormTest::enterCalculatesOnlyOnTheButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("calculates");
+
+    QTest::newRow("Return on the button")
+        << "Button1" << Qt::Key_Return << Qt::KeyboardModifiers() << true;
+    QTest::newRow("keypad Enter on the button")
+        << "Button1" << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Space on the button")
+        << "Button1" << Qt::Key_Space << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Ctrl+Return on the button")
+        << "Button1" << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Return in an input field: no default button")
+        << "OutsEdit" << Qt::Key_Return << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Enter in an input field")
+        << "MoneyToCallEdit" << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << false;
+    QTest::newRow("Return in a result field")
+        << "CallEvEdit" << Qt::Key_Return << Qt::KeyboardModifiers() << false;
+}
+
+void FormTest::enterCalculatesOnlyOnTheButton()
+{
+    QFETCH(QString, focus);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, calculates);
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.MoneyToCallEdit->setText(QStringLiteral("10"));
+    form.WinningsEdit->setText(QStringLiteral("100"));
+    form.KnownCardsEdit->setText(QStringLiteral("6"));
+    form.OutsEdit->setText(QStringLiteral("9"));
+    QWidget *focused = control(form, focus);
+    focused->setFocus();
+
+    QTest::keyClick(focused, key, modifiers);
+
+    QCOMPARE(form.CallEvEdit->text(), calculates ? QStringLiteral("19.5652173913043") : QString());
+    QCOMPARE(form.FoldEvEdit->text(), calculates ? QStringLiteral("-8.04347826086957") : QString());
+    QCOMPARE(QApplication::focusWidget(), focused);
+}
+
+void FormTest::resultsShowTheirFirstCharacter_data()
+{
+    QTest::addColumn<QString>("moneyToCall");
+    QTest::addColumn<QString>("winnings");
+    QTest::addColumn<QString>("callEv");
+    QTest::addColumn<QString>("foldEv");
+
+    QTest::newRow("tiny negative results") << "0.00001"
+                                           << "-0.00001"
+                                           << "-1.95652173913044e-06"
+                                           << "-8.04347826086957e-06";
+    QTest::newRow("huge negative results") << "1.11111110111111e300"
+                                           << "-1e300"
+                                           << "-1.95652173913044e+299"
+                                           << "-8.93719798719806e+299";
+}
+
+void FormTest::resultsShowTheirFirstCharacter()
+{
+    QFETCH(QString, moneyToCall);
+    QFETCH(QString, winnings);
+    QFETCH(QString, callEv);
+    QFETCH(QString, foldEv);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.MoneyToCallEdit->setText(moneyToCall);
+    form.WinningsEdit->setText(winnings);
+    form.KnownCardsEdit->setText(QStringLiteral("6"));
+    form.OutsEdit->setText(QStringLiteral("9"));
+
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+    const QList<QPair<QLineEdit *, QString>> results {
+        {form.CallEvEdit, callEv}, {form.FoldEvEdit, foldEv}};
+    for (const auto &[edit, text] : results) {
+        QCOMPARE(edit->text(), text);
+        // The text is about as wide as the field: shown from its start, the sign is in view.
+        QCOMPARE(edit->cursorPosition(), 0);
+        edit->repaint();
+        const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY(edit->contentsRect().contains(cursor.center()));
+    }
+}
+
+void FormTest::longTextsAreKeptWhole()
+{
+    TForm1 form;
+    form.show();
+    // Far beyond the 32,767 characters at which a line edit cuts text by default.
+    const auto padded = [](const char *number) {
+        const QString digits = QString::fromLatin1(number);
+        return QString(100'000 - digits.size(), QLatin1Char('0')) + digits;
+    };
+    const QList<QPair<QLineEdit *, QString>> inputs {{form.MoneyToCallEdit, padded("10")},
+        {form.WinningsEdit, padded("100")}, {form.KnownCardsEdit, padded("6")},
+        {form.OutsEdit, padded("9")}};
+    for (const auto &[edit, text] : inputs) {
+        QApplication::clipboard()->setText(text);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text().size(), text.size());
+    }
+
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+    QCOMPARE(form.CallEvEdit->text(), QStringLiteral("19.5652173913043"));
+    QCOMPARE(form.FoldEvEdit->text(), QStringLiteral("-8.04347826086957"));
+    for (QLineEdit *result : {form.CallEvEdit, form.FoldEvEdit}) {
+        result->setText(padded("1"));
+        QCOMPARE(result->text().size(), 100'000);
+    }
 }
 
 QTEST_MAIN(FormTest)

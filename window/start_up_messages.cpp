@@ -1,0 +1,72 @@
+#include "start_up_messages.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// The context's texts are literals of Qt's code, so their pointers outlive the message.
+struct HeldMessage {
+    QtMsgType type;
+    const char *file;
+    int line;
+    const char *function;
+    const char *category;
+    QString text;
+};
+
+std::mutex heldMutex;
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler qtHandler = nullptr;
+
+bool isUnset(const char *name)
+{
+    return qEnvironmentVariableIsEmpty(name);
+}
+
+// The first thing Qt complained about names the cause best ("could not connect to display :7").
+QString causeOfFailure(const QString &fatalText)
+{
+    if (isUnset("QT_QPA_PLATFORM") && isUnset("DISPLAY") && isUnset("WAYLAND_DISPLAY"))
+        return QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    const QString &first = heldMessages.empty() ? fatalText : heldMessages.front().text;
+    return first.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const std::lock_guard lock(heldMutex);
+    if (type == QtFatalMsg) {
+        const QByteArray line
+            = "drawcalc: cannot open a display: " + causeOfFailure(text).toLocal8Bit();
+        static_cast<void>(std::fprintf(stderr, "%s\n", line.constData()));
+        // Leaving from within the half-made application object: no destructors may run.
+        std::_Exit(1);
+    }
+    heldMessages.push_back(
+        {type, context.file, context.line, context.function, context.category, text});
+}
+
+} // namespace
+
+void holdStartUpMessages()
+{
+    qtHandler = qInstallMessageHandler(holdMessage);
+}
+
+void releaseStartUpMessages()
+{
+    qInstallMessageHandler(qtHandler);
+    const std::lock_guard lock(heldMutex);
+    for (const HeldMessage &message : heldMessages) {
+        const QMessageLogContext context(
+            message.file, message.line, message.function, message.category);
+        qtHandler(message.type, context, message.text);
+    }
+    heldMessages.clear();
+}
