@@ -31,8 +31,7 @@ int main()
     const bool inputIsTerminal = isTerminal(STDIN_FILENO);
     const bool interactive = inputIsTerminal && isTerminal(STDOUT_FILENO);
 
-    const auto readFailure
-        = [&] { return failure("cannot read standard input", input.readError()); };
+    const auto readFailure = [](int error) { return failure("cannot read standard input", error); };
     const auto writeFailure = [&] { return failure("write error", output.writeError()); };
     for (;;) {
         runCalculationCycle(in, out);
@@ -40,16 +39,16 @@ int main()
             return writeFailure();
         }
         if (in.bad()) {
-            return readFailure();
+            return readFailure(input.readError());
         }
         if (!prepareNextCycle(in, inputIsTerminal)) {
-            return in.bad() ? readFailure() : 0;
+            return in.bad() ? readFailure(input.readError()) : 0;
         }
         if (interactive) {
             dropTypedAhead(in, STDIN_FILENO);
             const KeyWait wait = waitForKeyPress(STDIN_FILENO);
             if (wait.readError != 0) {
-                return failure("cannot read standard input", wait.readError);
+                return readFailure(wait.readError);
             }
             if (!wait.pressed) {
                 return 0;
