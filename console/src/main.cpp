@@ -9,7 +9,7 @@
 namespace {
 
 // One line that names the program and the cause, as the standard tools write it.
-int failure(const char *what, int error)
+int reportFailure(const char *what, int error)
 {
     std::cerr << "stealcalc: " << what << ": "
               << std::generic_category().message(error != 0 ? error : EIO) << '\n';
@@ -30,8 +30,9 @@ int main()
     const bool inputIsTerminal = isTerminal(standardInputFd);
     const bool interactive = inputIsTerminal && isTerminal(standardOutputFd);
 
-    const auto readFailure = [](int error) { return failure("cannot read standard input", error); };
-    const auto writeFailure = [&] { return failure("write error", output.writeError()); };
+    const auto readFailure
+        = [](int error) { return reportFailure("cannot read standard input", error); };
+    const auto writeFailure = [&] { return reportFailure("write error", output.writeError()); };
     for (;;) {
         runCalculationCycle(in, out);
         if (!out) {
