@@ -46,12 +46,34 @@ INSTANTIATE_TEST_SUITE_P(Values, FloatToStrTest,
         Writing {"negative_not_a_number", -notANumber, "NAN"}),
     [](const testing::TestParamInfo<Writing> &row) { return std::string(row.param.name); });
 
+#ifdef _WIN32
+// The C runtime's German locale. MinGW's C++ library makes no named locales, so the
+// streams get the comma through a facet of their own.
+const char *const germanCLocale = "German_Germany.1252";
+
+struct CommaDecimalPoint : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+std::locale germanStreamLocale()
+{
+    return {std::locale::classic(), new CommaDecimalPoint};
+}
+#else
 // The test's environment provides a German locale, whose decimal point is a comma.
+const char *const germanCLocale = "de_DE.UTF-8";
+
+std::locale germanStreamLocale()
+{
+    return std::locale(germanCLocale);
+}
+#endif
+
 TEST(FloatToStrLocaleTest, KeepsThePointInACommaLocale)
 {
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, germanCLocale), nullptr);
     ASSERT_EQ(*std::localeconv()->decimal_point, ',');
-    const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
+    const std::locale previous = std::locale::global(germanStreamLocale());
 
     const std::string written = FloatToStr(-8.5);
     const double read = TextToNumber("124.56");
