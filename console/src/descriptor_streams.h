@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <streambuf>
 
 // Stream buffers straight on a file descriptor that keep the cause of a failed read or
@@ -17,6 +18,11 @@ class DescriptorReader : public std::streambuf {
 public:
     explicit DescriptorReader(int fd);
 
+    // Output to be flushed whenever the buffer is empty and the descriptor is read next,
+    // so that it is out before the read may wait, and only then. After a failed flush
+    // nothing more is read: input ends there.
+    void flushBeforeReading(std::ostream &out) { flushedFirst_ = &out; }
+
     // The errno of the failed read; 0 while every read has worked.
     [[nodiscard]] int readError() const { return error_; }
 
@@ -26,6 +32,7 @@ protected:
 private:
     int fd_;
     int error_ = 0;
+    std::ostream *flushedFirst_ = nullptr;
     std::array<char, 1 << 16> buffer_ {};
 };
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ios>
+#include <ostream>
 #include <system_error>
 #include <unistd.h>
 
@@ -14,6 +15,10 @@ DescriptorReader::int_type DescriptorReader::underflow()
 {
     if (gptr() < egptr()) {
         return traits_type::to_int_type(*gptr());
+    }
+    // Nothing is read after a failed write: the program ends with the write error.
+    if (flushedFirst_ != nullptr && !flushedFirst_->flush()) {
+        return traits_type::eof();
     }
     ssize_t got = -1;
     if (error_ == 0) {

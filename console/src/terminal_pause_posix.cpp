@@ -208,5 +208,5 @@ KeyWait waitForKeyPress(int fd)
 
 void clearScreen(std::ostream &out)
 {
-    out << "\x1b[H\x1b[2J\x1b[3J" << std::flush;
+    out << "\x1b[H\x1b[2J\x1b[3J";
 }
