@@ -11,9 +11,9 @@
 inline constexpr int standardInputFd = 0;
 inline constexpr int standardOutputFd = 1;
 
-// Reads the descriptor directly. A failed read (anything but an interruption) throws from
-// underflow, which the reading stream turns into its bad state; no read is tried
-// after it. The end of input is not an error.
+// Reads the descriptor directly, waiting when it has been left non-blocking. A failed
+// read (anything but an interruption) throws from underflow, which the reading stream
+// turns into its bad state; no read is tried after it. The end of input is not an error.
 class DescriptorReader : public std::streambuf {
 public:
     explicit DescriptorReader(int fd);
@@ -36,8 +36,9 @@ private:
     std::array<char, 1 << 16> buffer_ {};
 };
 
-// Writes to the descriptor when full and on flush. After a failed write (anything but an
-// interruption) nothing more is written and the writing stream fails.
+// Writes to the descriptor when full and on flush, waiting when it has been left
+// non-blocking. After a failed write (anything but an interruption) nothing more is
+// written and the writing stream fails.
 class DescriptorWriter : public std::streambuf {
 public:
     explicit DescriptorWriter(int fd);

@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "descriptor_wait_posix.h"
+
 namespace {
 
 // What the signal handlers need during the wait; only plain data, so the handlers stay
@@ -197,7 +199,7 @@ KeyWait waitForKeyPress(int fd)
     ssize_t got = 0;
     do {
         got = read(fd, &key, 1);
-    } while (got < 0 && errno == EINTR);
+    } while (got < 0 && (errno == EINTR || (wouldBlock(errno) && waitUntilReady(fd, POLLIN))));
     KeyWait result;
     result.pressed = got == 1;
     result.readError = got < 0 ? errno : 0;

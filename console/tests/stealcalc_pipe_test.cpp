@@ -1,4 +1,5 @@
 // The real program with its standard input and output on pipes.
+#include <chrono>
 #include <csignal>
 #include <ostream>
 #include <string>
@@ -119,16 +120,37 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailedInputOrOutput,
         FailureCase {"InputClosed", Launch {"", Input::closed, Output::pipe, 1 << 20}, firstPrompt,
             "stealcalc: cannot read standard input: Bad file descriptor\n"},
         FailureCase {"ReadFailsAfterACalculation",
-            Launch {"10 3 7\n", Input::pipeLeftOpen, Output::pipe, 1 << 20},
-            cycleText(breakevenThenPlus),
-            "stealcalc: cannot read standard input: Resource temporarily unavailable\n"},
+            Launch {"10 3 7\n", Input::hungUpTerminal, Output::pipe, 1 << 20},
+            cycleText(breakevenThenPlus) + firstPrompt,
+            "stealcalc: cannot read standard input: Input/output error\n"},
         FailureCase {"ReadFailsInsideANumber",
-            Launch {"10 3 7", Input::pipeLeftOpen, Output::pipe, 1 << 20},
+            Launch {"10 3 7", Input::hungUpTerminal, Output::pipe, 1 << 20},
             hintBlock + "Max attempts: Bet size + blinds: Reraise size: ",
-            "stealcalc: cannot read standard input: Resource temporarily unavailable\n"},
+            "stealcalc: cannot read standard input: Input/output error\n"},
         FailureCase {"OutputDeviceFull", Launch {"10 3 7\n", Input::pipe, Output::devFull}, "",
             "stealcalc: write error: No space left on device\n"}),
     [](const testing::TestParamInfo<FailureCase> &row) { return row.param.name; });
+
+// Descriptors that another program left non-blocking: the input arrives a few bytes at a
+// time and the output, larger than a pipe holds, is read slowly, so reads and writes
+// meet EAGAIN and must wait.
+TEST(NonBlockingPipes, SlowInputAndSlowReaderGiveTheWholeOutput)
+{
+    using namespace std::chrono_literals;
+    Launch slow {"10 3 7\n2000 0 0\n4 1 3\n"};
+    slow.nonBlocking = true;
+    slow.inputPace = Pace {2, 5ms};
+    slow.outputPace = Pace {4096, 2ms};
+
+    const RunResult result = runStealcalc(slow);
+    const std::string expected = runStealcalc(slow.input).output;
+    ASSERT_GT(expected.size(), std::size_t {1} << 17) << "too short to fill the pipe";
+    EXPECT_EQ(result.output.size(), expected.size());
+    EXPECT_TRUE(result.output == expected) << "not the output of a plain pipe run";
+    EXPECT_EQ(result.errors, "");
+    ASSERT_TRUE(WIFEXITED(result.status));
+    EXPECT_EQ(WEXITSTATUS(result.status), 0);
+}
 
 // Every count breaks even: the report is endless in practice, so only the closed
 // output can stop it.

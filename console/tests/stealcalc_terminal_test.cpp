@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -79,6 +80,38 @@ TEST_F(TerminalSession, EndOfInputEndsTheProgram)
     const int status = waitForEnd();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A terminal or pipe left non-blocking by another program (standard input, output and
+// errors share the terminal's one open file): reads at the prompts and the key wait
+// must wait, not fail.
+class NonBlockingTerminal : public TerminalSession {
+protected:
+    void runInTerminal() override
+    {
+        fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+        TerminalSession::runInTerminal();
+    }
+};
+
+TEST_F(NonBlockingTerminal, PromptsAndKeyWaitWaitAsUsual)
+{
+    EXPECT_EQ(readUntil("Max attempts: "), asShownOnTerminal(hintBlock) + "Max attempts: ");
+    EXPECT_EQ(readFor(300ms), "");
+    type("10\n");
+    readUntil("Bet size + blinds: ");
+    type("3 7\n");
+    const std::string report = readUntil("Press enter for a new calculation\r\n");
+    EXPECT_NE(report.find("Plus EV after 8 of 10 attempts\r\n"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(expectKeyWait());
+    EXPECT_EQ(readFor(300ms), "") << "writes before a key is pressed";
+
+    type("x");
+    EXPECT_EQ(readUntil("Max attempts: ").rfind(clearSequence, 0), 0u)
+        << "one key does not start the next calculation";
+    type("4 1 3\n");
+    EXPECT_NE(readUntil("Press enter for a new calculation\r\n").find("Breakeven after 3 of 4"),
+        std::string::npos);
 }
 
 struct Interruption {
