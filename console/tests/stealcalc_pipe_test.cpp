@@ -131,6 +131,44 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailedInputOrOutput,
             "stealcalc: write error: No space left on device\n"}),
     [](const testing::TestParamInfo<FailureCase> &row) { return row.param.name; });
 
+// Output is held back for large writes, but never past a read that waits: the error line
+// of a failed read comes after everything written before it.
+TEST(FailedInput, ErrorLineFollowsAllOutputBeforeIt)
+{
+    Launch launch {"10 3 7\n", Input::hungUpTerminal};
+    launch.errorsWithOutput = true;
+    const RunResult result = runStealcalc(launch);
+    EXPECT_EQ(result.output,
+        cycleText(breakevenThenPlus) + firstPrompt
+            + "stealcalc: cannot read standard input: Input/output error\n");
+}
+
+// A program that drives stealcalc writes each answer only once it has read the prompt
+// for it. After "Press enter for a new calculation" stealcalc looks for more input before
+// it writes the next prompt, so the next cycle's first answer comes without one.
+TEST(DrivenDialogue, EachPromptArrivesBeforeItsAnswerIsAwaited)
+{
+    const std::string pressEnter = "Press enter for a new calculation\n";
+    Launch driven;
+    driven.answers
+        = {{"Max attempts: ", "10\n"}, {"Bet size + blinds: ", "3\n"}, {"Reraise size: ", "7\n"},
+            {pressEnter, "4\n"}, {"Bet size + blinds: ", "1\n"}, {"Reraise size: ", "3\n"},
+            {pressEnter, "2.5\n"}, {"Bet size + blinds: ", "1\n"}, {"Reraise size: ", "1\n"}};
+    std::string allAnswers;
+    for (const Answer &answer : driven.answers) {
+        allAnswers += answer.text;
+    }
+
+    const RunResult result = runStealcalc(driven);
+    EXPECT_EQ(result.output, runStealcalc(allAnswers).output);
+    EXPECT_EQ(result.output,
+        cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)
+            + cycleText(plusEvBlock("2", "2.5", "2", "0.5", "80")));
+    EXPECT_EQ(result.errors, "");
+    ASSERT_TRUE(WIFEXITED(result.status));
+    EXPECT_EQ(WEXITSTATUS(result.status), 0);
+}
+
 // Descriptors that another program left non-blocking: the input arrives a few bytes at a
 // time and the output, larger than a pipe holds, is read slowly, so reads and writes
 // meet EAGAIN and must wait.
