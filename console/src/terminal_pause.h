@@ -22,5 +22,6 @@ struct KeyWait {
 // job control has stopped it (they are set again when it is continued in front).
 KeyWait waitForKeyPress(int fd);
 
-// Clears the screen and its scrollback; output continues at the top.
+// Clears the screen and its scrollback; output continues at the top. On a terminal that
+// cannot clear (TERM=dumb) an empty line separates the calculations instead.
 void clearScreen(std::ostream &out);

@@ -4,7 +4,9 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <istream>
+#include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
@@ -210,5 +212,12 @@ KeyWait waitForKeyPress(int fd)
 
 void clearScreen(std::ostream &out)
 {
-    out << "\x1b[H\x1b[2J\x1b[3J";
+    // A dumb terminal (an editor's shell buffer, a serial line) would show the escape
+    // sequence as text: there an empty line separates the calculations.
+    const char *const terminal = secure_getenv("TERM");
+    if (terminal != nullptr && std::string_view(terminal) == "dumb") {
+        out << '\n';
+    } else {
+        out << "\x1b[H\x1b[2J\x1b[3J";
+    }
 }
