@@ -2,10 +2,11 @@
 # Builds the Debian package twice from two clones of the committed sources in two folders of
 # different names, and fails unless the two packages are byte-identical; on a difference it
 # names the files that differ and shows diffoscope's report of them.
-#   scripts/check-reproducible.sh [source checkout]
+#   packaging/deb/check-reproducible.sh [source checkout]
 set -euo pipefail
+source "$(dirname "$0")/built-package.sh"
 
-source_dir=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+source_dir=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 if ! commit=$(git -C "$source_dir" rev-parse HEAD 2>/dev/null); then
   echo "check-reproducible: $source_dir is not a git checkout with a commit" >&2
   exit 1
@@ -23,8 +24,7 @@ build_package() {
   (cd "$checkout" && cmake --preset ci -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF >/dev/null)
   cmake --build "$checkout/build/ci" >/dev/null
   (cd "$checkout/build/ci" && cpack -G DEB >/dev/null)
-  local packages=("$checkout"/build/ci/package/pokercalcs_*.deb)
-  echo "${packages[0]}"
+  built_package "$checkout/build/ci/package"
 }
 
 first=$(build_package "$work/a")

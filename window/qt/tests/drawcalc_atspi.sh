@@ -5,6 +5,7 @@
 # Usage: drawcalc_atspi.sh DRAWCALC CLOSE_WINDOW
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
+source "$here/x_server.sh"
 
 if [[ ${1:-} != --in-session ]]; then
   for tool in xvfb-run dbus-run-session dbus-send; do
@@ -17,8 +18,7 @@ if [[ ${1:-} != --in-session ]]; then
   XDG_RUNTIME_DIR=$(mktemp -d)
   chmod 700 "$XDG_RUNTIME_DIR"
   export XDG_RUNTIME_DIR
-  exec xvfb-run -a -s '-screen 0 800x600x24 -dpi 96' \
-    dbus-run-session -- "$0" --in-session "$(realpath "$1")" "$(realpath "$2")"
+  in_private_x_server dbus-run-session -- "$0" --in-session "$(realpath "$1")" "$(realpath "$2")"
 fi
 drawcalc=$2
 close_window=$3
@@ -42,7 +42,7 @@ QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$drawcalc" &
 pid=$!
 timeout 60 /usr/bin/python3 "$here/drawcalc_atspi.py"
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vell EV calculator$' | head -n 1)
+window=$(window_titled 'Vell EV calculator')
 "$close_window" "$window"
 status=0
 timeout 20 tail --pid="$pid" -f /dev/null || status=$?
