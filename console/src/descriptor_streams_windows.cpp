@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ios>
+#include <ostream>
 #include <span>
 #include <system_error>
 
@@ -112,6 +113,10 @@ DescriptorReader::int_type DescriptorReader::underflow()
 {
     if (gptr() < egptr()) {
         return traits_type::to_int_type(*gptr());
+    }
+    // Nothing is read after a failed write: the program ends with the write error.
+    if (flushedFirst_ != nullptr && !flushedFirst_->flush()) {
+        return traits_type::eof();
     }
     Batch batch;
     if (error_ == 0) {
