@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
+
+#include "program_under_test.h"
 
 namespace {
 
@@ -54,7 +57,12 @@ void TerminalSession::runInTerminal()
 
 void TerminalSession::startProgram()
 {
-    execl(STEALCALC_PATH, "stealcalc", static_cast<char *>(nullptr));
+    std::vector<char *> arguments;
+    for (const std::string &argument : programCommand) {
+        arguments.push_back(const_cast<char *>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
+    execvp(arguments[0], arguments.data());
 }
 
 void TerminalSession::TearDown()

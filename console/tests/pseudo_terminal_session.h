@@ -25,7 +25,7 @@ protected:
     // By default the program under test on a terminal that can clear (TERM=xterm).
     virtual void runInTerminal();
 
-    // In the child: becomes the program under test, STEALCALC_PATH.
+    // In the child: becomes the program under test (programCommand).
     static void startProgram();
 
     void type(std::string_view keys);

@@ -1,6 +1,7 @@
 // The real program with its standard input and output on pipes.
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <sys/wait.h>
@@ -10,13 +11,31 @@
 
 #include "cycle_text.h"
 #include "program_through_pipes.h"
+#include "program_under_test.h"
 #include "report_text.h"
+
+// The same tables run against the program of each platform: the expected texts are
+// written with "\n", which the program writes as its platform's line end.
 
 namespace {
 
 RunResult runStealcalc(const Launch &launch)
 {
-    return runThroughPipes({STEALCALC_PATH}, launch);
+    return runThroughPipes(programCommand, launch);
+}
+
+// `text` as the program writes it.
+std::string written(const std::string &text)
+{
+    std::string result;
+    for (const char c : text) {
+        if (c == '\n') {
+            result += programLineEnd;
+        } else {
+            result += c;
+        }
+    }
+    return result;
 }
 
 RunResult runStealcalc(const std::string &input)
@@ -54,7 +73,7 @@ class PipedDialogue : public testing::TestWithParam<PipeCase> { };
 TEST_P(PipedDialogue, WritesCyclesUntilInputEnds)
 {
     const RunResult result = runStealcalc(GetParam().input);
-    EXPECT_EQ(result.output, GetParam().output);
+    EXPECT_EQ(result.output, written(GetParam().output));
     EXPECT_EQ(result.errors, "");
     ASSERT_TRUE(WIFEXITED(result.status));
     EXPECT_EQ(WEXITSTATUS(result.status), 0);
@@ -66,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PipedDialogue,
         PipeCase {"RestOfLineDropped", "10 3 7 5\n4 1 3\n",
             cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)},
         PipeCase {"OneAnswerPerLine", "10\n3\n7\n", cycleText(breakevenThenPlus)},
+        PipeCase {"LinesEndingInCrLf", "10\r\n3\r\n7\r\n4 1 3\r\n",
+            cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)},
         PipeCase {"NoLineEndAtTheEnd", "10 3 7", cycleText(breakevenThenPlus)},
         PipeCase {"TrailingBlankLines", "4 1 3\n\n  \t\n", cycleText(breakevenOfFour)},
         PipeCase {"FailedReadLeavesTheRestAtZero", "10 5e 3\n", cycleText(tenZeroBreakevens())},
@@ -79,17 +100,27 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PipedDialogue,
 TEST(EndedInput, DevNullEndsAfterOneCycle)
 {
     const RunResult result = runStealcalc(Launch {"", Input::devNull});
-    EXPECT_EQ(result.output, cycleText(""));
+    EXPECT_EQ(result.output, written(cycleText("")));
     EXPECT_EQ(result.errors, "");
     ASSERT_TRUE(WIFEXITED(result.status));
     EXPECT_EQ(WEXITSTATUS(result.status), 0);
 }
 
+// What a failing run writes before its end.
+struct Failure {
+    std::string output; // all that is written before the failure
+    std::string errors;
+};
+
 struct FailureCase {
     const char *name;
     Launch launch;
-    std::string output; // all that is written before the failure
-    std::string errors;
+    Failure expected;
+    // Where the Windows program under Wine meets the failure otherwise: Wine names the
+    // causes by Windows' error codes (a directory and, as Wine reuses the descriptor, a
+    // closed standard input give ERROR_INVALID_FUNCTION), and its console on a hung-up
+    // terminal is gone before anything is read.
+    std::optional<Failure> underWine {};
 };
 
 // Names the row in test listings, in place of its bytes.
@@ -99,6 +130,8 @@ void PrintTo(const FailureCase &row, std::ostream *out)
 }
 
 const std::string firstPrompt = hintBlock + "Max attempts: ";
+const Failure hungUpUnderWine {
+    firstPrompt, "stealcalc: cannot read standard input: Bad file descriptor\n"};
 
 class FailedInputOrOutput : public testing::TestWithParam<FailureCase> { };
 
@@ -106,9 +139,11 @@ class FailedInputOrOutput : public testing::TestWithParam<FailureCase> { };
 // failure would show as a long output, not as a test that never ends.
 TEST_P(FailedInputOrOutput, NamesTheCauseOnceAndExitsWithOne)
 {
-    const RunResult result = runStealcalc(GetParam().launch);
-    EXPECT_EQ(result.output, GetParam().output);
-    EXPECT_EQ(result.errors, GetParam().errors);
+    const FailureCase &row = GetParam();
+    const Failure &expected = programUnderWine && row.underWine ? *row.underWine : row.expected;
+    const RunResult result = runStealcalc(row.launch);
+    EXPECT_EQ(result.output, written(expected.output));
+    EXPECT_EQ(result.errors, written(expected.errors));
     ASSERT_TRUE(WIFEXITED(result.status));
     EXPECT_EQ(WEXITSTATUS(result.status), 1);
 }
@@ -116,19 +151,23 @@ TEST_P(FailedInputOrOutput, NamesTheCauseOnceAndExitsWithOne)
 INSTANTIATE_TEST_SUITE_P(Failures, FailedInputOrOutput,
     testing::Values(
         FailureCase {"InputIsADirectory", Launch {"", Input::directory, Output::pipe, 1 << 20},
-            firstPrompt, "stealcalc: cannot read standard input: Is a directory\n"},
-        FailureCase {"InputClosed", Launch {"", Input::closed, Output::pipe, 1 << 20}, firstPrompt,
-            "stealcalc: cannot read standard input: Bad file descriptor\n"},
+            {firstPrompt, "stealcalc: cannot read standard input: Is a directory\n"},
+            Failure {firstPrompt, "stealcalc: cannot read standard input: Invalid argument\n"}},
+        FailureCase {"InputClosed", Launch {"", Input::closed, Output::pipe, 1 << 20},
+            {firstPrompt, "stealcalc: cannot read standard input: Bad file descriptor\n"},
+            Failure {firstPrompt, "stealcalc: cannot read standard input: Invalid argument\n"}},
         FailureCase {"ReadFailsAfterACalculation",
             Launch {"10 3 7\n", Input::hungUpTerminal, Output::pipe, 1 << 20},
-            cycleText(breakevenThenPlus) + firstPrompt,
-            "stealcalc: cannot read standard input: Input/output error\n"},
+            {cycleText(breakevenThenPlus) + firstPrompt,
+                "stealcalc: cannot read standard input: Input/output error\n"},
+            hungUpUnderWine},
         FailureCase {"ReadFailsInsideANumber",
             Launch {"10 3 7", Input::hungUpTerminal, Output::pipe, 1 << 20},
-            hintBlock + "Max attempts: Bet size + blinds: Reraise size: ",
-            "stealcalc: cannot read standard input: Input/output error\n"},
-        FailureCase {"OutputDeviceFull", Launch {"10 3 7\n", Input::pipe, Output::devFull}, "",
-            "stealcalc: write error: No space left on device\n"}),
+            {hintBlock + "Max attempts: Bet size + blinds: Reraise size: ",
+                "stealcalc: cannot read standard input: Input/output error\n"},
+            hungUpUnderWine},
+        FailureCase {"OutputDeviceFull", Launch {"10 3 7\n", Input::pipe, Output::devFull},
+            {"", "stealcalc: write error: No space left on device\n"}}),
     [](const testing::TestParamInfo<FailureCase> &row) { return row.param.name; });
 
 // Output is held back for large writes, but never past a read that waits: the error line
@@ -137,10 +176,12 @@ TEST(FailedInput, ErrorLineFollowsAllOutputBeforeIt)
 {
     Launch launch {"10 3 7\n", Input::hungUpTerminal};
     launch.errorsWithOutput = true;
+    const Failure expected = programUnderWine
+        ? hungUpUnderWine
+        : Failure {cycleText(breakevenThenPlus) + firstPrompt,
+            "stealcalc: cannot read standard input: Input/output error\n"};
     const RunResult result = runStealcalc(launch);
-    EXPECT_EQ(result.output,
-        cycleText(breakevenThenPlus) + firstPrompt
-            + "stealcalc: cannot read standard input: Input/output error\n");
+    EXPECT_EQ(result.output, written(expected.output + expected.errors));
 }
 
 // A program that drives stealcalc writes each answer only once it has read the prompt
@@ -155,15 +196,18 @@ TEST(DrivenDialogue, EachPromptArrivesBeforeItsAnswerIsAwaited)
             {pressEnter, "4\n"}, {"Bet size + blinds: ", "1\n"}, {"Reraise size: ", "3\n"},
             {pressEnter, "2.5\n"}, {"Bet size + blinds: ", "1\n"}, {"Reraise size: ", "1\n"}};
     std::string allAnswers;
-    for (const Answer &answer : driven.answers) {
+    // Answered in the platform's line ends, as its programs write them.
+    for (Answer &answer : driven.answers) {
+        answer.after = written(answer.after);
+        answer.text = written(answer.text);
         allAnswers += answer.text;
     }
 
     const RunResult result = runStealcalc(driven);
     EXPECT_EQ(result.output, runStealcalc(allAnswers).output);
     EXPECT_EQ(result.output,
-        cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)
-            + cycleText(plusEvBlock("2", "2.5", "2", "0.5", "80")));
+        written(cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)
+            + cycleText(plusEvBlock("2", "2.5", "2", "0.5", "80"))));
     EXPECT_EQ(result.errors, "");
     ASSERT_TRUE(WIFEXITED(result.status));
     EXPECT_EQ(WEXITSTATUS(result.status), 0);
@@ -194,19 +238,23 @@ TEST(NonBlockingPipes, SlowInputAndSlowReaderGiveTheWholeOutput)
 // output can stop it.
 TEST(ClosedOutput, EndsTheProgramSilentlyThroughSigpipe)
 {
+    if (programUnderWine) {
+        GTEST_SKIP() << "Windows has no SIGPIPE: a closed output is a write error there";
+    }
     const RunResult result = runStealcalc(Launch {"1e15 0 0\n", Input::pipe, Output::pipe, 100});
     ASSERT_TRUE(WIFSIGNALED(result.status));
     EXPECT_EQ(WTERMSIG(result.status), SIGPIPE);
     EXPECT_EQ(result.errors, "");
 }
 
+// On Windows, whether or not SIGPIPE is ignored.
 TEST(ClosedOutput, NamesTheCauseWhenSigpipeIsIgnored)
 {
     const RunResult result
         = runStealcalc(Launch {"1e15 0 0\n", Input::pipe, Output::pipe, 100, true});
     ASSERT_TRUE(WIFEXITED(result.status));
     EXPECT_EQ(WEXITSTATUS(result.status), 1);
-    EXPECT_EQ(result.errors, "stealcalc: write error: Broken pipe\n");
+    EXPECT_EQ(result.errors, written("stealcalc: write error: Broken pipe\n"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "cycle_text.h"
+#include "program_under_test.h"
 #include "pseudo_terminal_session.h"
 
 namespace {
@@ -280,7 +281,7 @@ TEST_P(JobControlShell, StopGivesTheShellItsTerminalAndFgGoesOnWithOneKey)
 {
     readUntil(shellPrompt);
     const termios shellSettings = settings();
-    type(std::string(STEALCALC_PATH) + "\n");
+    type(programCommand.front() + "\n");
     finishFirstCycle("10 3 7\n");
     job_ = tcgetpgrp(master_);
     ASSERT_NE(job_, pid_) << "the program does not run as the shell's job";
