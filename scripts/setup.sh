@@ -26,6 +26,8 @@ packages=(
   lintian diffoscope-minimal
   # stealcalc's memory benchmark
   time
+  # the Windows build and its tests under Wine (GoogleTest built from googletest's sources)
+  g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 
 missing=()

@@ -248,9 +248,18 @@ protected:
         return screen.text();
     }
 
-    void finishFirstCycle(std::string_view answer)
+    // Waits for the first prompt, and for Wine's console to have taken the terminal (raw
+    // mode): keys typed before would meet the terminal's own line editing.
+    void waitForFirstPrompt()
     {
         ASSERT_TRUE(waitForText("Max attempts:")) << screen.text();
+        ASSERT_TRUE(waitFor([this](const Screen &) { return waitsForAKey(); }))
+            << "Wine's console did not take the terminal";
+    }
+
+    void finishFirstCycle(std::string_view answer)
+    {
+        ASSERT_NO_FATAL_FAILURE(waitForFirstPrompt());
         type(answer);
         ASSERT_TRUE(waitForText("Press enter for a new calculation")) << screen.text();
     }
@@ -293,7 +302,7 @@ TEST_F(WineConsole, CalculatesThenOneKeyClearsTheScreen)
 // Ctrl+Z then Enter is Windows' end of input: the program ends as on a closed pipe.
 TEST_F(WineConsole, CtrlZThenEnterEndsTheProgram)
 {
-    ASSERT_TRUE(waitForText("Max attempts:")) << screen.text();
+    ASSERT_NO_FATAL_FAILURE(waitForFirstPrompt());
     type("\x1a\r");
     const int status = waitForEnd();
     ASSERT_TRUE(WIFEXITED(status));
