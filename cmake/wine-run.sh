@@ -5,7 +5,7 @@
 #                                                   input, output and errors
 #   wine-run.sh --console PREFIX PROGRAM [ARG...]   the same in a console of its own (a
 #                                                   pseudo-terminal), for tests of the console
-#                                                   API; its standard input is empty
+#                                                   API; its standard input is the console
 #   wine-run.sh --new PREFIX                        a fresh, booted prefix for a test run
 #   wine-run.sh --end PREFIX                        stops the prefix's Wine and deletes it
 #
@@ -84,15 +84,29 @@ case $mode in
     ;;
   console)
     prepare_prefix
-    # script(1) gives Wine a pseudo-terminal, on which it makes a console; the program's
-    # own output and errors go to files, clear of what the console draws.
+    # A pseudo-terminal of its own, on which Wine makes a console, with nothing ever typed
+    # at it (script(1) would type an end of input when its own input ends). The program's
+    # output and errors go to files, clear of what the console draws, which is dropped.
     output=$(mktemp "$WINEPREFIX/console-output.XXXXXX")
     errors=$(mktemp "$WINEPREFIX/console-errors.XXXXXX")
     trap 'rm -f "$output" "$errors"' EXIT
-    command=$(printf '%q ' wine "$@")
     status=0
-    script --quiet --return --command "$command >$(printf '%q' "$output") 2>$(printf '%q' "$errors")" \
-      /dev/null </dev/null >/dev/null || status=$?
+    /usr/bin/python3 -c '
+import os, pty, sys
+output, errors, *command = sys.argv[1:]
+pid, terminal = pty.fork()
+if pid == 0:
+    os.dup2(os.open(output, os.O_WRONLY), 1)
+    os.dup2(os.open(errors, os.O_WRONLY), 2)
+    os.execvp(command[0], command)
+while True:
+    try:
+        if not os.read(terminal, 65536):
+            break
+    except OSError:  # EIO: nothing holds the terminal any more
+        break
+sys.exit(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))
+' "$output" "$errors" wine "$@" </dev/null || status=$?
     cat "$output"
     cat "$errors" >&2
     exit "$status"

@@ -37,6 +37,12 @@ protected:
         ASSERT_NE(input_, INVALID_HANDLE_VALUE) << "no console: run under wine-run.sh --console";
         ASSERT_NE(output_, INVALID_HANDLE_VALUE);
         ASSERT_NE(FlushConsoleInputBuffer(input_), FALSE);
+        // A blank screen: the tests of one run share the console.
+        const CONSOLE_SCREEN_BUFFER_INFO info = screen();
+        DWORD done = 0;
+        FillConsoleOutputCharacterW(output_, L' ',
+            static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y), COORD {0, 0},
+            &done);
         ASSERT_NE(GetConsoleMode(input_, &inputMode_), FALSE);
         // The descriptor owns the handle from here on.
         inputFd_ = _open_osfhandle(reinterpret_cast<intptr_t>(input_), _O_RDONLY);
@@ -174,8 +180,11 @@ TEST_F(WindowsConsole, KeyWaitTakesOneKeyWithoutEcho)
     const COORD cursor = screen().dwCursorPosition;
     press(0, VK_SHIFT);
     auto wait = std::async(std::launch::async, [this] { return waitForKeyPress(inputFd_); });
-    ASSERT_EQ(wait.wait_for(500ms), std::future_status::timeout)
-        << "the wait ended on a modifier alone";
+    if (wait.wait_for(500ms) == std::future_status::ready) {
+        const KeyWait early = wait.get();
+        FAIL() << "the wait ended on a modifier alone: pressed " << early.pressed << ", error "
+               << early.readError;
+    }
 
     press(L'x', 'X');
     ASSERT_EQ(wait.wait_for(20s), std::future_status::ready);
