@@ -1,35 +1,66 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
-# Quick when everything is there: apt-get runs only for what is missing.
+# Installs the Debian 12 packages that a purpose needs, and none that they only recommend:
+#   scripts/setup.sh stealcalc   building and running the console calculator (./run stealcalc)
+#   scripts/setup.sh drawcalc    that, and building and running the window (./run drawcalc)
+#   scripts/setup.sh test        both, and everything the tests use (./test)
+#   scripts/setup.sh tools       all that, and what the scripts run by hand use
+# Several purposes may be given. Quick when everything is there: apt-get runs only for what
+# is missing.
 set -euo pipefail
 
-packages=(
-  # build
-  cmake ninja-build g++ pkg-config
-  # the Debian package
-  dpkg-dev file
-  # console tests and benchmarks
+# stealcalc: CMake, Ninja and the compiler, and dpkg-buildflags for the hardening flags of the
+# release build.
+stealcalc=(cmake ninja-build g++ dpkg-dev)
+
+# drawcalc: Qt 6 Widgets with its X11 and Wayland platform plugins, and the fonts the form's
+# fonts come out as (Arial as Liberation Sans, the rest as DejaVu Sans).
+drawcalc=(qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-liberation fonts-dejavu-core)
+
+# The tests, besides both programs' builds.
+test=(
+  # the console's unit tests, and the benchmarks that the ci build compiles too
   libgtest-dev libbenchmark-dev
-  # the window
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  fonts-liberation fonts-dejavu-core
-  # the window's end-to-end test, screenshot and desktop entry check
-  xvfb xauth xdotool xclip imagemagick desktop-file-utils
-  libx11-dev x11-utils locales
-  # drawcalc natively on Wayland, and its screen-reader test (AT-SPI in a private D-Bus session)
-  qt6-wayland weston at-spi2-core python3-pyatspi dbus-daemon dbus-bin
-  # the fuzzers and the static checks
+  # the window in Xvfb (xvfb-run needs xauth, which xvfb only recommends), driven by xdotool
+  # and xclip and looked at with xprop; Xlib for the test's window closer
+  xvfb xauth xdotool xclip x11-utils libx11-dev
+  # the desktop entry's check, and the locale definitions float_to_str_test compiles one from
+  desktop-file-utils locales
+  # the window on a headless Wayland compositor, and through the accessibility bus in a private
+  # D-Bus session
+  weston at-spi2-core python3-pyatspi dbus-daemon dbus-bin
+  # the fuzzers (clang's libFuzzer and sanitizers) and the static checks
   clang libclang-rt-14-dev clang-tidy clang-format
-  # manual pages, AppStream metadata and icon sizes: their build and checks
-  man-db groff-base appstream librsvg2-bin
-  # the package checker, and the report on two package builds that differ
-  lintian diffoscope-minimal
-  # stealcalc's memory benchmark
-  time
+  # the manual pages, the AppStream metadata and the icon sizes: their build and checks
+  man-db appstream librsvg2-bin
+  # the Debian package: its contents (file), lintian, and the reproducibility check, which
+  # clones a git checkout and shows diffoscope's report when two builds differ
+  file lintian git diffoscope-minimal
 )
 
+# The scripts run by hand: the screenshot and the icon (ImageMagick), the memory benchmark.
+tools=(imagemagick time)
+
+usage() {
+  echo "usage: scripts/setup.sh stealcalc|drawcalc|test|tools ..." >&2
+  exit 2
+}
+(($# > 0)) || usage
+packages=()
+for purpose in "$@"; do
+  case "$purpose" in
+    stealcalc) packages+=("${stealcalc[@]}") ;;
+    drawcalc) packages+=("${stealcalc[@]}" "${drawcalc[@]}") ;;
+    test) packages+=("${stealcalc[@]}" "${drawcalc[@]}" "${test[@]}") ;;
+    tools) packages+=("${stealcalc[@]}" "${drawcalc[@]}" "${test[@]}" "${tools[@]}") ;;
+    *) usage ;;
+  esac
+done
+
 missing=()
+declare -A seen=()
 for package in "${packages[@]}"; do
+  [[ -z ${seen[$package]:-} ]] || continue
+  seen[$package]=1
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi
@@ -45,4 +76,5 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
