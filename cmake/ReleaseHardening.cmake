@@ -2,7 +2,6 @@
 # every hardening feature on: fortified libc calls, stack protector, format checks, read-only
 # relocations and immediate binding (executables are PIE by the compiler's default), and the
 # file prefix map that keeps the build folder out of the binaries.
-option(RELEASE_HARDENING "Compile and link with the flags of dpkg-buildflags" OFF)
 if(NOT RELEASE_HARDENING)
   return()
 endif()

@@ -26,20 +26,12 @@ else()
   endif()
 
   if(SOURCE_DATE_EPOCH STREQUAL "")
-    file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md newest_entry LIMIT_COUNT 1
-         REGEX "^## [0-9][^ ]* - [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
-    if(NOT newest_entry MATCHES "([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
-      message(FATAL_ERROR "No git commit to date the build, SOURCE_DATE_EPOCH is not set, and "
-                          "CHANGELOG.md has no entry headed \"## <version> - <YYYY-MM-DD>\"")
-    endif()
-    execute_process(COMMAND date -u -d ${CMAKE_MATCH_1} +%s
+    read_newest_release(${PROJECT_SOURCE_DIR}/CHANGELOG.md release_version release_day)
+    execute_process(COMMAND date -u -d ${release_day} +%s
                     OUTPUT_VARIABLE SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
                     COMMAND_ERROR_IS_FATAL ANY)
     message(STATUS "Not a git checkout: SOURCE_DATE_EPOCH is ${SOURCE_DATE_EPOCH}, midnight UTC "
-                   "of the newest entry of CHANGELOG.md (${CMAKE_MATCH_1})")
-    # A new entry dates the next build anew.
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+                   "of the newest entry of CHANGELOG.md (${release_day})")
   endif()
 endif()
 if(NOT SOURCE_DATE_EPOCH STREQUAL "")

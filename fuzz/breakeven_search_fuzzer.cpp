@@ -2,12 +2,12 @@
 // and requires the same report, byte for byte.
 
 #include "breakeven_search.h"
+#include "captured_report.h"
 #include "mismatch.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -46,14 +46,6 @@ double boundedAttempts(double value)
     return std::fabs(value) < attemptsBound ? value : std::fmod(value, attemptsBound);
 }
 
-std::string report(void (*search)(double, double, double, std::ostream &), double maxAttempts,
-    double bet, double reraise)
-{
-    std::ostringstream out;
-    search(maxAttempts, bet, reraise, out);
-    return out.str();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -64,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const double bet = finiteAmount(takeDouble(data, size));
     const double reraise = finiteAmount(takeDouble(data, size));
 
-    const std::string fast = report(searchBreakeven, maxAttempts, bet, reraise);
-    const std::string counted = report(searchBreakevenByCounting, maxAttempts, bet, reraise);
+    const std::string fast = capturedReport(searchBreakeven, maxAttempts, bet, reraise);
+    const std::string counted
+        = capturedReport(searchBreakevenByCounting, maxAttempts, bet, reraise);
     if (fast != counted) {
         std::fprintf(stderr,
             "maxAttempts %a, bet %a, reraise %a\n--- fast search:\n%s\n"

@@ -3,6 +3,8 @@
 # its client area. Usage: scripts/screenshot-drawcalc.sh [DRAWCALC [OUTPUT.png]]
 # Without DRAWCALC it builds the default preset's program; OUTPUT defaults to docs/drawcalc.png.
 set -euo pipefail
+self=$(realpath "$0")
+source "$(dirname "$self")/../window/qt/tests/x_server.sh"
 
 if [[ ${1:-} != --in-x-server ]]; then
   cd "$(dirname "$0")/.."
@@ -10,12 +12,11 @@ if [[ ${1:-} != --in-x-server ]]; then
   if [[ -z $drawcalc ]]; then
     cmake --preset default >/dev/null
     cmake --build --preset default --target drawcalc >/dev/null
-    drawcalc=build/default/window/drawcalc
+    drawcalc=build/default/window/qt/drawcalc
   fi
   output=${2:-docs/drawcalc.png}
   mkdir -p "$(dirname "$output")"
-  exec xvfb-run -a -s '-screen 0 800x600x24 -dpi 96' \
-    "$0" --in-x-server "$(realpath "$drawcalc")" "$(realpath "$output")"
+  in_private_x_server "$self" --in-x-server "$(realpath "$drawcalc")" "$(realpath "$output")"
 fi
 drawcalc=$2
 output=$3
@@ -23,7 +24,7 @@ output=$3
 QT_QPA_PLATFORM=xcb "$drawcalc" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vell EV calculator$' | head -n 1)
+window=$(window_titled 'Vell EV calculator')
 
 # Xvfb has no window manager: a click gives the window the input focus.
 xdotool mousemove --sync --window "$window" 260 74 click 1

@@ -12,32 +12,36 @@ set -euo pipefail
 # release build.
 stealcalc=(cmake ninja-build g++ dpkg-dev)
 
-# drawcalc: Qt 6 Widgets with its X11 and Wayland platform plugins, and the fonts the form's
-# fonts come out as (Arial as Liberation Sans, the rest as DejaVu Sans).
-drawcalc=(qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-liberation fonts-dejavu-core)
+# drawcalc: Qt 6 Widgets with its X11 and Wayland platform plugins, the fonts the form's fonts
+# come out as (Arial as Liberation Sans, the rest as DejaVu Sans), and rsvg-convert, which
+# draws the window's icon from the SVG at build time.
+drawcalc=(qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-liberation fonts-dejavu-core
+  librsvg2-bin)
 
 # The tests, besides both programs' builds.
 test=(
-  # the console's unit tests, and the benchmarks that the ci build compiles too
+  # GoogleTest for both programs' unit tests, and the benchmarks that the ci build compiles
   libgtest-dev libbenchmark-dev
   # the window in Xvfb (xvfb-run needs xauth, which xvfb only recommends), driven by xdotool
   # and xclip and looked at with xprop; Xlib for the test's window closer
   xvfb xauth xdotool xclip x11-utils libx11-dev
-  # the desktop entry's check, and the locale definitions float_to_str_test compiles one from
+  # the desktop entry's check, and the locale definitions the calculation's tests compile a
+  # German one from
   desktop-file-utils locales
   # the window on a headless Wayland compositor, and through the accessibility bus in a private
   # D-Bus session
   weston at-spi2-core python3-pyatspi dbus-daemon dbus-bin
   # the fuzzers (clang's libFuzzer and sanitizers) and the static checks
   clang libclang-rt-14-dev clang-tidy clang-format
-  # the manual pages, the AppStream metadata and the icon sizes: their build and checks
-  man-db appstream librsvg2-bin
+  # the manual pages' and the AppStream metadata's checks
+  man-db appstream
   # the Debian package: its contents (file), lintian, and the reproducibility check, which
   # clones a git checkout and shows diffoscope's report when two builds differ
   file lintian git diffoscope-minimal
 )
 
-# The scripts run by hand: the screenshot and the icon (ImageMagick), the memory benchmark.
+# The scripts run by hand, besides what the tests have: the screenshot's capture (ImageMagick's
+# import) and the memory benchmark's /usr/bin/time.
 tools=(imagemagick time)
 
 usage() {

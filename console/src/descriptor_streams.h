@@ -4,9 +4,13 @@
 #include <streambuf>
 
 // Stream buffers straight on a file descriptor that keep the cause of a failed read or
-// write, so that the program can name it.
+// write, so that the program can name it. Each platform has its own implementation.
 
-// Reads with read(2). A failed read (anything but an interruption) throws from
+// The standard descriptors, numbered alike by every platform's C runtime.
+inline constexpr int standardInputFd = 0;
+inline constexpr int standardOutputFd = 1;
+
+// Reads the descriptor directly. A failed read (anything but an interruption) throws from
 // underflow, which the reading stream turns into its bad state; no read is tried
 // after it. The end of input is not an error.
 class DescriptorReader : public std::streambuf {
@@ -25,7 +29,7 @@ private:
     std::array<char, 1 << 16> buffer_ {};
 };
 
-// Writes with write(2) when full and on flush. After a failed write (anything but an
+// Writes to the descriptor when full and on flush. After a failed write (anything but an
 // interruption) nothing more is written and the writing stream fails.
 class DescriptorWriter : public std::streambuf {
 public:

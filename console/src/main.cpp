@@ -1,7 +1,6 @@
 #include <cerrno>
 #include <iostream>
 #include <system_error>
-#include <unistd.h>
 
 #include "calculation_cycle.h"
 #include "descriptor_streams.h"
@@ -10,7 +9,7 @@
 namespace {
 
 // One line that names the program and the cause, as the standard tools write it.
-int failure(const char *what, int error)
+int reportFailure(const char *what, int error)
 {
     std::cerr << "stealcalc: " << what << ": "
               << std::generic_category().message(error != 0 ? error : EIO) << '\n';
@@ -23,16 +22,17 @@ int main()
 {
     // Buffers that keep the cause of a failure. The input buffer also holds what was
     // read ahead, so it can be dropped at the pause.
-    DescriptorReader input(STDIN_FILENO);
-    DescriptorWriter output(STDOUT_FILENO);
+    DescriptorReader input(standardInputFd);
+    DescriptorWriter output(standardOutputFd);
     std::istream in(&input);
     std::ostream out(&output);
     in.tie(&out);
-    const bool inputIsTerminal = isTerminal(STDIN_FILENO);
-    const bool interactive = inputIsTerminal && isTerminal(STDOUT_FILENO);
+    const bool inputIsTerminal = isTerminal(standardInputFd);
+    const bool interactive = inputIsTerminal && isTerminal(standardOutputFd);
 
-    const auto readFailure = [](int error) { return failure("cannot read standard input", error); };
-    const auto writeFailure = [&] { return failure("write error", output.writeError()); };
+    const auto readFailure
+        = [](int error) { return reportFailure("cannot read standard input", error); };
+    const auto writeFailure = [&] { return reportFailure("write error", output.writeError()); };
     for (;;) {
         runCalculationCycle(in, out);
         if (!out) {
@@ -45,8 +45,8 @@ int main()
             return in.bad() ? readFailure(input.readError()) : 0;
         }
         if (interactive) {
-            dropTypedAhead(in, STDIN_FILENO);
-            const KeyWait wait = waitForKeyPress(STDIN_FILENO);
+            dropTypedAhead(in, standardInputFd);
+            const KeyWait wait = waitForKeyPress(standardInputFd);
             if (wait.readError != 0) {
                 return readFailure(wait.readError);
             }

@@ -20,7 +20,7 @@ public:
     void writePlusEv(const StealOutcome &outcome);
 
     // False once the stream has failed: writing more would be lost.
-    bool canWrite() const;
+    [[nodiscard]] bool canWrite() const;
 
 private:
     void writeFigures(const StealOutcome &outcome);

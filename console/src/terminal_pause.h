@@ -2,7 +2,8 @@
 
 #include <ostream>
 
-// The pause and the clear between two calculations, on a real terminal.
+// The pause and the clear between two calculations, on a real terminal. Each platform
+// has its own implementation.
 
 bool isTerminal(int fd);
 

@@ -1,11 +1,11 @@
 #include "breakeven_search.h"
+#include "captured_report.h"
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -90,14 +90,6 @@ private:
     std::mt19937_64 random_;
 };
 
-std::string report(void (*search)(double, double, double, std::ostream &), double maxAttempts,
-    double bet, double reraise)
-{
-    std::ostringstream out;
-    search(maxAttempts, bet, reraise, out);
-    return out.str();
-}
-
 TEST(SearchDifferential, MatchesTheCountOnMillionsOfEdgeInputs)
 {
     constexpr std::uint64_t seed = 20261215;
@@ -118,8 +110,9 @@ TEST(SearchDifferential, MatchesTheCountOnMillionsOfEdgeInputs)
             bet = amounts[0];
             reraise = amounts[1];
         }
-        const std::string expected = report(searchBreakevenByCounting, maxAttempts, bet, reraise);
-        const std::string actual = report(searchBreakeven, maxAttempts, bet, reraise);
+        const std::string expected
+            = capturedReport(searchBreakevenByCounting, maxAttempts, bet, reraise);
+        const std::string actual = capturedReport(searchBreakeven, maxAttempts, bet, reraise);
         withBreakeven += expected.find("Breakeven") != std::string::npos ? 1 : 0;
         withPlusEv += expected.find("Plus EV") != std::string::npos ? 1 : 0;
         if (actual != expected) {

@@ -3,10 +3,11 @@
 # packages are byte-identical; on a difference it names the files that differ and shows
 # diffoscope's report of them. From a git checkout each build is of a clone of the last commit;
 # from a tree that is no checkout (a release tarball), of a copy of the tree as it is.
-#   scripts/check-reproducible.sh [source tree]
+#   packaging/deb/check-reproducible.sh [source tree]
 set -euo pipefail
+source "$(dirname "$0")/built-package.sh"
 
-source_dir=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+source_dir=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 commit=
 if [[ -e $source_dir/.git ]]; then
   if ! command -v git >/dev/null; then
@@ -37,8 +38,7 @@ build_package() {
   (cd "$tree" && cmake --preset ci -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF >/dev/null)
   cmake --build "$tree/build/ci" >/dev/null
   (cd "$tree/build/ci" && cpack -G DEB >/dev/null)
-  local packages=("$tree"/build/ci/package/pokercalcs_*.deb)
-  echo "${packages[0]}"
+  built_package "$tree/build/ci/package"
 }
 
 first=$(build_package "$work/a")

@@ -2,7 +2,7 @@
 # Checks the script that turns CHANGELOG.md into the Debian changelog: each entry dated as
 # `date -R` writes the day (weekday included: Debian's tools reject a wrong one), items kept,
 # and a refusal when the newest entry is not the project's version or a line is not an item.
-#   scripts/check-debian-changelog.sh <cmake> <packaging/debian-changelog.cmake>
+#   check-debian-changelog.sh <cmake> <debian-changelog.cmake>
 set -euo pipefail
 
 cmake=$1

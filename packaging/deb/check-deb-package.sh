@@ -1,15 +1,9 @@
 #!/usr/bin/env bash
 # Checks the built Debian package: its files and its declared dependencies.
 set -euo pipefail
+source "$(dirname "$0")/built-package.sh"
 
-package_dir=$1
-shopt -s nullglob
-packages=("$package_dir"/pokercalcs_*.deb)
-if ((${#packages[@]} != 1)); then
-  echo "expected one package in $package_dir, found ${#packages[@]}" >&2
-  exit 1
-fi
-deb=${packages[0]}
+deb=$(built_package "$1")
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"

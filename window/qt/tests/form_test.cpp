@@ -238,6 +238,7 @@ void FormTest::clickFillsTheResults_data()
                                         << "9"
                                         << "19.5652173913043"
                                         << "-8.04347826086957";
+    // The arithmetic has its own table; these rows show the texts going in and coming out.
     QTest::newRow("empty fields, fold EV is negative zero") << ""
                                                             << ""
                                                             << ""
@@ -256,42 +257,12 @@ void FormTest::clickFillsTheResults_data()
                                            << "9"
                                            << "21.5584615384615"
                                            << "-102.538461538462";
-    QTest::newRow("known cards above 52") << "10"
-                                          << "100"
-                                          << "60"
-                                          << "4"
-                                          << "-50"
-                                          << "-15";
-    QTest::newRow("outs above the unseen cards") << "10"
-                                                 << "100"
-                                                 << "50"
-                                                 << "4"
-                                                 << "200"
-                                                 << "10";
     QTest::newRow("52 known cards") << "10"
                                     << "100"
                                     << "52"
                                     << "9"
                                     << "INF"
                                     << "INF";
-    QTest::newRow("52 known cards, negative outs") << "10"
-                                                   << "100"
-                                                   << "52"
-                                                   << "-9"
-                                                   << "-INF"
-                                                   << "-INF";
-    QTest::newRow("52 known cards, no outs") << "10"
-                                             << "100"
-                                             << "52"
-                                             << ""
-                                             << "NAN"
-                                             << "NAN";
-    QTest::newRow("negative money to call") << "-10"
-                                            << "100"
-                                            << "6"
-                                            << "9"
-                                            << "19.5652173913043"
-                                            << "8.04347826086957";
 }
 
 void FormTest::clickFillsTheResults()

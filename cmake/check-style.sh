@@ -15,7 +15,8 @@ case "${1:-}" in
     ;;
   tidy)
     build_dir=${2:?usage: check-style.sh tidy BUILD_DIR}
-    find console/src window -maxdepth 1 -name '*.cpp' | sort \
+    find console/src window -name '*.cpp' -not -path '*/tests/*' -not -path '*/benchmarks/*' \
+      -not -name '*_windows.cpp' | sort \
       | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build_dir" --quiet
     ;;
   *)

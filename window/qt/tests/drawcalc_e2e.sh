@@ -4,13 +4,14 @@
 # results back, close the window as a window manager would and expect exit code 0.
 # Usage: drawcalc_e2e.sh DRAWCALC CLOSE_WINDOW
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/x_server.sh"
 
 if [[ ${1:-} != --in-x-server ]]; then
   if ! command -v xvfb-run >/dev/null; then
     echo "SKIP: xvfb-run is not installed"
     exit 77
   fi
-  exec xvfb-run -a -s '-screen 0 800x600x24 -dpi 96' "$0" --in-x-server "$@"
+  in_private_x_server "$0" --in-x-server "$@"
 fi
 drawcalc=$2
 close_window=$3
@@ -24,7 +25,7 @@ fail() {
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vell EV calculator$' | head -n 1)
+window=$(window_titled 'Vell EV calculator')
 [[ -n $window ]] || fail "no window titled 'Vell EV calculator'"
 
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')

@@ -3,25 +3,20 @@
 # and experimental tags shown, and fails on any error or warning. Each tag that stays has its
 # reason written beside the setting that causes it.
 set -euo pipefail
+source "$(dirname "$0")/built-package.sh"
 
-package_dir=$1
-shopt -s nullglob
-packages=("$package_dir"/pokercalcs_*.deb)
-if ((${#packages[@]} != 1)); then
-  echo "check-lintian: expected one package in $package_dir, found ${#packages[@]}" >&2
-  exit 1
-fi
+deb=$(built_package "$1")
 if ! command -v lintian >/dev/null; then
-  echo "check-lintian: lintian is not installed (scripts/setup.sh installs it)" >&2
+  echo "check-lintian: lintian is not installed (scripts/setup.sh test installs it)" >&2
   exit 1
 fi
 
 status=0
 report=$(lintian --pedantic --display-info --display-experimental --color never \
-  --fail-on error,warning "${packages[0]}" 2>&1) || status=$?
+  --fail-on error,warning "$deb" 2>&1) || status=$?
 # lintian objects to running as root, as CI does; that says nothing about the package.
 report=$(grep -v '^running with root privileges is not recommended!$' <<<"$report" || true)
-echo "lintian --pedantic on ${packages[0]##*/}:"
+echo "lintian --pedantic on ${deb##*/}:"
 echo "${report:-(no tags)}"
 if ((status != 0)); then
   echo "check-lintian: lintian reports an error or a warning, or failed (exit $status)" >&2

@@ -5,20 +5,20 @@
 # Usage: drawcalc_atspi.sh DRAWCALC CLOSE_WINDOW
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
+source "$here/x_server.sh"
 
 if [[ ${1:-} != --in-session ]]; then
   for tool in xvfb-run dbus-run-session dbus-send; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh)" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh test)" >&2; exit 1; }
   done
   # Debian's Python with Debian's pyatspi, whatever python3 comes first on the PATH.
   /usr/bin/python3 -c 'import pyatspi' \
-    || { echo "FAIL: python3-pyatspi is not installed (scripts/setup.sh)" >&2; exit 1; }
+    || { echo "FAIL: python3-pyatspi is not installed (scripts/setup.sh test)" >&2; exit 1; }
   # A runtime folder of the test's own, for the buses' sockets too; the session removes it.
   XDG_RUNTIME_DIR=$(mktemp -d)
   chmod 700 "$XDG_RUNTIME_DIR"
   export XDG_RUNTIME_DIR
-  exec xvfb-run -a -s '-screen 0 800x600x24 -dpi 96' \
-    dbus-run-session -- "$0" --in-session "$(realpath "$1")" "$(realpath "$2")"
+  in_private_x_server dbus-run-session -- "$0" --in-session "$(realpath "$1")" "$(realpath "$2")"
 fi
 drawcalc=$2
 close_window=$3
@@ -42,7 +42,7 @@ QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$drawcalc" &
 pid=$!
 timeout 60 /usr/bin/python3 "$here/drawcalc_atspi.py"
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vell EV calculator$' | head -n 1)
+window=$(window_titled 'Vell EV calculator')
 "$close_window" "$window"
 status=0
 timeout 20 tail --pid="$pid" -f /dev/null || status=$?

@@ -3,19 +3,21 @@
 # label): the time from exec until the window is viewable, the processor time until then and the
 # peak memory at that moment. RUNS runs of each (default 40), the two programs alternating, in an
 # Xvfb of the script's own. Prints the medians and drawcalc's ratios to the least window.
-# Usage: scripts/benchmark-drawcalc-startup.sh [RUNS [DRAWCALC]]
+# Usage: window/benchmarks/benchmark-drawcalc-startup.sh [RUNS [DRAWCALC]]
 # It builds the default preset's programs; DRAWCALC measures another build of drawcalc instead.
 set -euo pipefail
+self=$(realpath "$0")
+source "$(dirname "$self")/../qt/tests/x_server.sh"
 
 if [[ ${1:-} != --in-x-server ]]; then
-  cd "$(dirname "$0")/.."
+  cd "$(dirname "$0")/../.."
   runs=${1:-40}
   cmake --preset default >/dev/null
   cmake --build --preset default --target drawcalc least_window time_to_window >/dev/null
-  drawcalc=$(realpath "${2:-build/default/window/drawcalc}")
+  drawcalc=$(realpath "${2:-build/default/window/qt/drawcalc}")
   # A session bus as on a desktop: without one, D-Bus would start a bus of its own during a run.
-  exec xvfb-run -a -s '-screen 0 800x600x24 -dpi 96' dbus-run-session -- \
-    "$0" --in-x-server "$runs" "$drawcalc" "$(realpath build/default/window/benchmarks)"
+  in_private_x_server dbus-run-session -- \
+    "$self" --in-x-server "$runs" "$drawcalc" "$(realpath build/default/window/benchmarks)"
 fi
 runs=$2
 drawcalc=$3
