@@ -11,8 +11,9 @@ namespace {
 // The answer, or nothing when the prompt could not be written or the read broke.
 std::optional<double> askNumber(std::istream &in, std::ostream &out, const char *prompt)
 {
-    // Flushed here rather than by the read, so that no read waits after a failed write.
-    out << prompt << std::flush;
+    // The input stream flushes it if its read has to wait; a prompt that cannot be
+    // written stops the cycle.
+    out << prompt;
     if (!out) {
         return std::nullopt;
     }
@@ -44,7 +45,7 @@ void runCalculationCycle(std::istream &in, std::ostream &out)
         return;
     }
     searchBreakeven(*maxAttempts, *betSizePlusBlinds, *reraiseSize, out);
-    out << "Press enter for a new calculation\n" << std::flush;
+    out << "Press enter for a new calculation\n";
 }
 
 bool prepareNextCycle(std::istream &in, bool inputIsTerminal)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <streambuf>
 
 // Stream buffers straight on a file descriptor that keep the cause of a failed read or
@@ -10,12 +11,17 @@
 inline constexpr int standardInputFd = 0;
 inline constexpr int standardOutputFd = 1;
 
-// Reads the descriptor directly. A failed read (anything but an interruption) throws from
-// underflow, which the reading stream turns into its bad state; no read is tried
-// after it. The end of input is not an error.
+// Reads the descriptor directly, waiting when it has been left non-blocking. A failed
+// read (anything but an interruption) throws from underflow, which the reading stream
+// turns into its bad state; no read is tried after it. The end of input is not an error.
 class DescriptorReader : public std::streambuf {
 public:
     explicit DescriptorReader(int fd);
+
+    // Output to be flushed whenever the buffer is empty and the descriptor is read next,
+    // so that it is out before the read may wait, and only then. After a failed flush
+    // nothing more is read: input ends there.
+    void flushBeforeReading(std::ostream &out) { flushedFirst_ = &out; }
 
     // The errno of the failed read; 0 while every read has worked.
     [[nodiscard]] int readError() const { return error_; }
@@ -26,11 +32,13 @@ protected:
 private:
     int fd_;
     int error_ = 0;
+    std::ostream *flushedFirst_ = nullptr;
     std::array<char, 1 << 16> buffer_ {};
 };
 
-// Writes to the descriptor when full and on flush. After a failed write (anything but an
-// interruption) nothing more is written and the writing stream fails.
+// Writes to the descriptor when full and on flush, waiting when it has been left
+// non-blocking. After a failed write (anything but an interruption) nothing more is
+// written and the writing stream fails.
 class DescriptorWriter : public std::streambuf {
 public:
     explicit DescriptorWriter(int fd);

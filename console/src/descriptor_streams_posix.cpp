@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <ios>
+#include <ostream>
 #include <system_error>
 #include <unistd.h>
+
+#include "descriptor_wait_posix.h"
 
 DescriptorReader::DescriptorReader(int fd)
     : fd_(fd)
@@ -15,12 +18,17 @@ DescriptorReader::int_type DescriptorReader::underflow()
     if (gptr() < egptr()) {
         return traits_type::to_int_type(*gptr());
     }
+    // Nothing is read after a failed write: the program ends with the write error.
+    if (flushedFirst_ != nullptr && !flushedFirst_->flush()) {
+        return traits_type::eof();
+    }
     ssize_t got = -1;
-    if (error_ == 0) {
-        do {
-            got = read(fd_, buffer_.data(), buffer_.size());
-        } while (got < 0 && errno == EINTR);
-        if (got < 0) {
+    while (error_ == 0) {
+        got = read(fd_, buffer_.data(), buffer_.size());
+        if (got >= 0) {
+            break;
+        }
+        if (errno != EINTR && (!wouldBlock(errno) || !waitUntilReady(fd_, POLLIN))) {
             error_ = errno;
         }
     }
@@ -68,7 +76,7 @@ bool DescriptorWriter::writePending()
             next += written;
         } else if (written == 0) {
             error_ = ENOSPC; // nothing taken: as the standard tools, count it as a full device
-        } else if (errno != EINTR) {
+        } else if (errno != EINTR && (!wouldBlock(errno) || !waitUntilReady(fd_, POLLOUT))) {
             error_ = errno;
         }
     }

@@ -26,29 +26,34 @@ int main()
     DescriptorWriter output(standardOutputFd);
     std::istream in(&input);
     std::ostream out(&output);
-    in.tie(&out);
+    // Output goes out in large writes, and all of it before a read or the key wait waits.
+    input.flushBeforeReading(out);
     const bool inputIsTerminal = isTerminal(standardInputFd);
     const bool interactive = inputIsTerminal && isTerminal(standardOutputFd);
 
-    const auto readFailure
-        = [](int error) { return reportFailure("cannot read standard input", error); };
-    const auto writeFailure = [&] { return reportFailure("write error", output.writeError()); };
-    for (;;) {
-        runCalculationCycle(in, out);
-        if (!out) {
-            return writeFailure();
+    // The output written so far goes out before the program ends or names a failure.
+    const auto finish = [&] {
+        if (!out.flush()) {
+            return reportFailure("write error", output.writeError());
         }
         if (in.bad()) {
-            return readFailure(input.readError());
+            return reportFailure("cannot read standard input", input.readError());
         }
-        if (!prepareNextCycle(in, inputIsTerminal)) {
-            return in.bad() ? readFailure(input.readError()) : 0;
+        return 0;
+    };
+    for (;;) {
+        runCalculationCycle(in, out);
+        if (!out || in.bad() || !prepareNextCycle(in, inputIsTerminal)) {
+            return finish();
         }
         if (interactive) {
             dropTypedAhead(in, standardInputFd);
+            if (!out.flush()) {
+                return finish();
+            }
             const KeyWait wait = waitForKeyPress(standardInputFd);
             if (wait.readError != 0) {
-                return readFailure(wait.readError);
+                return reportFailure("cannot read standard input", wait.readError);
             }
             if (!wait.pressed) {
                 return 0;

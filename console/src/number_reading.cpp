@@ -168,7 +168,7 @@ bool takeNumber(CharacterSource &source, DecimalText &number)
 
 bool readNumber(std::istream &in, double &value)
 {
-    const std::istream::sentry skipWhiteSpace(in); // also flushes the tied output stream
+    const std::istream::sentry skipWhiteSpace(in);
     if (!skipWhiteSpace) {
         return false;
     }

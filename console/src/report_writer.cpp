@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -75,6 +77,18 @@ void ReportWriter::appendCount(std::uint64_t count)
 // General notation with 6 significant digits: the text of a stream's default format.
 void ReportWriter::appendNumber(double value)
 {
+    // Most figures of a report are whole numbers below a million, which general notation
+    // writes as plain integers; the integer conversion is several times faster. Negative
+    // zero keeps its sign only in the general conversion.
+    constexpr double plainIntegerLimit = 1e6;
+    if (value > -plainIntegerLimit && value < plainIntegerLimit && value == std::trunc(value)
+        && !(value == 0.0 && std::signbit(value))) {
+        std::array<char, 8> digits {};
+        const auto result = std::to_chars(
+            digits.data(), digits.data() + digits.size(), static_cast<std::int32_t>(value));
+        buffer_.append(digits.data(), result.ptr);
+        return;
+    }
     std::array<char, 32> text {};
     const auto result = std::to_chars(
         text.data(), text.data() + text.size(), value, std::chars_format::general, 6);

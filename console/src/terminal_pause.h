@@ -16,10 +16,12 @@ struct KeyWait {
     int readError = 0; // errno of a failed read
 };
 
-// Waits for one key press on terminal `fd`, without echo. The terminal's settings are
+// Waits for one key press on terminal `fd`, without echo, also when `fd` was left
+// non-blocking. The terminal's settings are
 // restored afterwards, also when a signal ends the program during the wait, and while
 // job control has stopped it (they are set again when it is continued in front).
 KeyWait waitForKeyPress(int fd);
 
-// Clears the screen and its scrollback; output continues at the top.
+// Clears the screen and its scrollback; output continues at the top. On a terminal that
+// cannot clear (TERM=dumb) an empty line separates the calculations instead.
 void clearScreen(std::ostream &out);

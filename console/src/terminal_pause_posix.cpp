@@ -4,9 +4,13 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <istream>
+#include <string_view>
 #include <termios.h>
 #include <unistd.h>
+
+#include "descriptor_wait_posix.h"
 
 namespace {
 
@@ -197,7 +201,7 @@ KeyWait waitForKeyPress(int fd)
     ssize_t got = 0;
     do {
         got = read(fd, &key, 1);
-    } while (got < 0 && errno == EINTR);
+    } while (got < 0 && (errno == EINTR || (wouldBlock(errno) && waitUntilReady(fd, POLLIN))));
     KeyWait result;
     result.pressed = got == 1;
     result.readError = got < 0 ? errno : 0;
@@ -208,5 +212,12 @@ KeyWait waitForKeyPress(int fd)
 
 void clearScreen(std::ostream &out)
 {
-    out << "\x1b[H\x1b[2J\x1b[3J" << std::flush;
+    // A dumb terminal (an editor's shell buffer, a serial line) would show the escape
+    // sequence as text: there an empty line separates the calculations.
+    const char *const terminal = secure_getenv("TERM");
+    if (terminal != nullptr && std::string_view(terminal) == "dumb") {
+        out << '\n';
+    } else {
+        out << "\x1b[H\x1b[2J\x1b[3J";
+    }
 }

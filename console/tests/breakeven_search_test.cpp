@@ -76,6 +76,14 @@ Necessary fold equity: 80%
         SearchCase {"SixDigitsAndFullCount", 8000000, 1, 3,
             breakevenBlock("6000000", "8e+06", "6e+06", "6e+06", "75")
                 + plusEvBlock("6000001", "8e+06", "6e+06", "6e+06", "75")},
+        // Whole numbers are written as integers up to six digits, with an exponent from 10^6.
+        SearchCase {"SixDigitWholeNumbers", 999999, 1, 1,
+            plusEvBlock("500000", "999999", "500000", "499999", "50.0001")},
+        SearchCase {"MillionAttempts", 1000000, 1, 1,
+            breakevenBlock("500000", "1e+06", "500000", "500000", "50")
+                + plusEvBlock("500001", "1e+06", "500001", "499999", "50.0001")},
+        SearchCase {
+            "NegativeSixDigitLoss", 1, 5, -999999, plusEvBlock("0", "1", "0", "-999999", "0")},
         SearchCase {"NoAttempts", 0, 1, 1, ""}, SearchCase {"NegativeZeroAttempts", -0.0, 0, 0, ""},
         SearchCase {"NegativeAttempts", -5, 0, 0, ""},
         SearchCase {

@@ -48,6 +48,12 @@ void TerminalSession::SetUp()
 
 void TerminalSession::runInTerminal()
 {
+    setenv("TERM", "xterm", 1);
+    startProgram();
+}
+
+void TerminalSession::startProgram()
+{
     execl(STEALCALC_PATH, "stealcalc", static_cast<char *>(nullptr));
 }
 

@@ -22,8 +22,11 @@ protected:
     void TearDown() override;
 
     // What the terminal runs, in the child; returns only when it cannot be started.
-    // By default the program under test, STEALCALC_PATH.
+    // By default the program under test on a terminal that can clear (TERM=xterm).
     virtual void runInTerminal();
+
+    // In the child: becomes the program under test, STEALCALC_PATH.
+    static void startProgram();
 
     void type(std::string_view keys);
 

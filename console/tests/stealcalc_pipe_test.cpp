@@ -1,4 +1,5 @@
 // The real program with its standard input and output on pipes.
+#include <chrono>
 #include <csignal>
 #include <ostream>
 #include <string>
@@ -119,16 +120,75 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailedInputOrOutput,
         FailureCase {"InputClosed", Launch {"", Input::closed, Output::pipe, 1 << 20}, firstPrompt,
             "stealcalc: cannot read standard input: Bad file descriptor\n"},
         FailureCase {"ReadFailsAfterACalculation",
-            Launch {"10 3 7\n", Input::pipeLeftOpen, Output::pipe, 1 << 20},
-            cycleText(breakevenThenPlus),
-            "stealcalc: cannot read standard input: Resource temporarily unavailable\n"},
+            Launch {"10 3 7\n", Input::hungUpTerminal, Output::pipe, 1 << 20},
+            cycleText(breakevenThenPlus) + firstPrompt,
+            "stealcalc: cannot read standard input: Input/output error\n"},
         FailureCase {"ReadFailsInsideANumber",
-            Launch {"10 3 7", Input::pipeLeftOpen, Output::pipe, 1 << 20},
+            Launch {"10 3 7", Input::hungUpTerminal, Output::pipe, 1 << 20},
             hintBlock + "Max attempts: Bet size + blinds: Reraise size: ",
-            "stealcalc: cannot read standard input: Resource temporarily unavailable\n"},
+            "stealcalc: cannot read standard input: Input/output error\n"},
         FailureCase {"OutputDeviceFull", Launch {"10 3 7\n", Input::pipe, Output::devFull}, "",
             "stealcalc: write error: No space left on device\n"}),
     [](const testing::TestParamInfo<FailureCase> &row) { return row.param.name; });
+
+// Output is held back for large writes, but never past a read that waits: the error line
+// of a failed read comes after everything written before it.
+TEST(FailedInput, ErrorLineFollowsAllOutputBeforeIt)
+{
+    Launch launch {"10 3 7\n", Input::hungUpTerminal};
+    launch.errorsWithOutput = true;
+    const RunResult result = runStealcalc(launch);
+    EXPECT_EQ(result.output,
+        cycleText(breakevenThenPlus) + firstPrompt
+            + "stealcalc: cannot read standard input: Input/output error\n");
+}
+
+// A program that drives stealcalc writes each answer only once it has read the prompt
+// for it. After "Press enter for a new calculation" stealcalc looks for more input before
+// it writes the next prompt, so the next cycle's first answer comes without one.
+TEST(DrivenDialogue, EachPromptArrivesBeforeItsAnswerIsAwaited)
+{
+    const std::string pressEnter = "Press enter for a new calculation\n";
+    Launch driven;
+    driven.answers
+        = {{"Max attempts: ", "10\n"}, {"Bet size + blinds: ", "3\n"}, {"Reraise size: ", "7\n"},
+            {pressEnter, "4\n"}, {"Bet size + blinds: ", "1\n"}, {"Reraise size: ", "3\n"},
+            {pressEnter, "2.5\n"}, {"Bet size + blinds: ", "1\n"}, {"Reraise size: ", "1\n"}};
+    std::string allAnswers;
+    for (const Answer &answer : driven.answers) {
+        allAnswers += answer.text;
+    }
+
+    const RunResult result = runStealcalc(driven);
+    EXPECT_EQ(result.output, runStealcalc(allAnswers).output);
+    EXPECT_EQ(result.output,
+        cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)
+            + cycleText(plusEvBlock("2", "2.5", "2", "0.5", "80")));
+    EXPECT_EQ(result.errors, "");
+    ASSERT_TRUE(WIFEXITED(result.status));
+    EXPECT_EQ(WEXITSTATUS(result.status), 0);
+}
+
+// Descriptors that another program left non-blocking: the input arrives a few bytes at a
+// time and the output, larger than a pipe holds, is read slowly, so reads and writes
+// meet EAGAIN and must wait.
+TEST(NonBlockingPipes, SlowInputAndSlowReaderGiveTheWholeOutput)
+{
+    using namespace std::chrono_literals;
+    Launch slow {"10 3 7\n2000 0 0\n4 1 3\n"};
+    slow.nonBlocking = true;
+    slow.inputPace = Pace {2, 5ms};
+    slow.outputPace = Pace {4096, 2ms};
+
+    const RunResult result = runStealcalc(slow);
+    const std::string expected = runStealcalc(slow.input).output;
+    ASSERT_GT(expected.size(), std::size_t {1} << 17) << "too short to fill the pipe";
+    EXPECT_EQ(result.output.size(), expected.size());
+    EXPECT_TRUE(result.output == expected) << "not the output of a plain pipe run";
+    EXPECT_EQ(result.errors, "");
+    ASSERT_TRUE(WIFEXITED(result.status));
+    EXPECT_EQ(WEXITSTATUS(result.status), 0);
+}
 
 // Every count breaks even: the report is endless in practice, so only the closed
 // output can stop it.

@@ -1,8 +1,10 @@
 // The real program on a pseudo-terminal, as a person at a terminal meets it.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -80,6 +82,90 @@ TEST_F(TerminalSession, EndOfInputEndsTheProgram)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// A terminal or pipe left non-blocking by another program (standard input, output and
+// errors share the terminal's one open file): reads at the prompts and the key wait
+// must wait, not fail.
+class NonBlockingTerminal : public TerminalSession {
+protected:
+    void runInTerminal() override
+    {
+        fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+        TerminalSession::runInTerminal();
+    }
+};
+
+TEST_F(NonBlockingTerminal, PromptsAndKeyWaitWaitAsUsual)
+{
+    EXPECT_EQ(readUntil("Max attempts: "), asShownOnTerminal(hintBlock) + "Max attempts: ");
+    EXPECT_EQ(readFor(300ms), "");
+    type("10\n");
+    readUntil("Bet size + blinds: ");
+    type("3 7\n");
+    const std::string report = readUntil("Press enter for a new calculation\r\n");
+    EXPECT_NE(report.find("Plus EV after 8 of 10 attempts\r\n"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(expectKeyWait());
+    EXPECT_EQ(readFor(300ms), "") << "writes before a key is pressed";
+
+    type("x");
+    EXPECT_EQ(readUntil("Max attempts: ").rfind(clearSequence, 0), 0u)
+        << "one key does not start the next calculation";
+    type("4 1 3\n");
+    EXPECT_NE(readUntil("Press enter for a new calculation\r\n").find("Breakeven after 3 of 4"),
+        std::string::npos);
+}
+
+struct TerminalKind {
+    const char *name;
+    const char *term; // TERM, or nullptr for none
+    std::string_view betweenCalculations; // what the key brings before the hint block
+};
+
+// Names the row in test listings, in place of its bytes.
+void PrintTo(const TerminalKind &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class TerminalOfKind : public TerminalSession, public testing::WithParamInterface<TerminalKind> {
+protected:
+    void runInTerminal() override
+    {
+        if (GetParam().term != nullptr) {
+            setenv("TERM", GetParam().term, 1);
+        } else {
+            unsetenv("TERM");
+        }
+        startProgram();
+    }
+};
+
+// A dumb terminal (an editor's shell buffer, a serial line) shows escape sequences as
+// text: there the calculations are separated by an empty line, and no escape is written.
+TEST_P(TerminalOfKind, KeyStartsTheNextCalculationAsTheTerminalCan)
+{
+    std::string session = readUntil("Max attempts: ");
+    type("10 3 7\n");
+    session += readUntil("Press enter for a new calculation\r\n");
+    ASSERT_NO_FATAL_FAILURE(expectKeyWait());
+    type("x");
+    const std::string next = readUntil("Max attempts: ");
+    session += next;
+
+    EXPECT_EQ(next,
+        std::string(GetParam().betweenCalculations) + asShownOnTerminal(hintBlock)
+            + "Max attempts: ");
+    EXPECT_EQ(std::count(session.begin(), session.end(), '\x1b'),
+        std::count(
+            GetParam().betweenCalculations.begin(), GetParam().betweenCalculations.end(), '\x1b'))
+        << "escape bytes beyond those of the clear";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalOfKind,
+    testing::Values(TerminalKind {"Dumb", "dumb", "\r\n"},
+        TerminalKind {"Xterm", "xterm", clearSequence},
+        TerminalKind {"Unset", nullptr, clearSequence}),
+    [](const testing::TestParamInfo<TerminalKind> &row) { return row.param.name; });
 
 struct Interruption {
     const char *name;
@@ -218,7 +304,8 @@ TEST_P(JobControlShell, StopGivesTheShellItsTerminalAndFgGoesOnWithOneKey)
     readFor(300ms); // the shell's words for fg
     screen_.clear();
     type("x");
-    EXPECT_EQ(readUntil("Max attempts: ").rfind(clearSequence, 0), 0u)
+    // Started from a shell on a dumb terminal: an empty line instead of the clear.
+    EXPECT_EQ(readUntil("Max attempts: ").rfind("\r\n[HINT:", 0), 0u)
         << "one key does not start the next calculation";
 
     type("\x04"); // end of input: the program ends
