@@ -1,37 +1,77 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
-# Quick when everything is there: apt-get runs only for what is missing.
+# Installs the Debian 12 packages that a purpose needs, and none that they only recommend:
+#   scripts/setup.sh stealcalc   building and running the console calculator (./run stealcalc)
+#   scripts/setup.sh drawcalc    that, and building and running the window (./run drawcalc)
+#   scripts/setup.sh test        both, and everything the tests use (./test), the Windows
+#                                build's included
+#   scripts/setup.sh tools       all that, and what the scripts run by hand use
+# Several purposes may be given. Quick when everything is there: apt-get runs only for what
+# is missing.
 set -euo pipefail
 
-packages=(
-  # build
-  cmake ninja-build g++ pkg-config
-  # the Debian package
-  dpkg-dev file
-  # console tests and benchmarks
+# stealcalc: CMake, Ninja and the compiler, and dpkg-buildflags for the hardening flags of the
+# release build.
+stealcalc=(cmake ninja-build g++ dpkg-dev)
+
+# drawcalc: Qt 6 Widgets with its X11 and Wayland platform plugins, the fonts the form's fonts
+# come out as (Arial as Liberation Sans, the rest as DejaVu Sans), and rsvg-convert, which
+# draws the window's icon from the SVG at build time.
+drawcalc=(qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-liberation fonts-dejavu-core
+  librsvg2-bin)
+
+# The tests, besides both programs' builds.
+test=(
+  # GoogleTest for both programs' unit tests, and the benchmarks that the ci build compiles
   libgtest-dev libbenchmark-dev
-  # the window
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  fonts-liberation fonts-dejavu-core
-  # the window's end-to-end test, screenshot and desktop entry check
-  xvfb xauth xdotool xclip imagemagick desktop-file-utils
-  libx11-dev x11-utils locales
-  # drawcalc natively on Wayland, and its screen-reader test (AT-SPI in a private D-Bus session)
-  qt6-wayland weston at-spi2-core python3-pyatspi dbus-daemon dbus-bin
-  # the fuzzers and the static checks
+  # the window in Xvfb (xvfb-run needs xauth, which xvfb only recommends), driven by xdotool
+  # and xclip and looked at with xprop; Xlib for the test's window closer
+  xvfb xauth xdotool xclip x11-utils libx11-dev
+  # the desktop entry's check, and the locale definitions the calculation's tests compile a
+  # German one from
+  desktop-file-utils locales
+  # the window on a headless Wayland compositor, and through the accessibility bus in a private
+  # D-Bus session
+  weston at-spi2-core python3-pyatspi dbus-daemon dbus-bin
+  # the fuzzers (clang's libFuzzer and sanitizers) and the static checks
   clang libclang-rt-14-dev clang-tidy clang-format
-  # manual pages, AppStream metadata and icon sizes: their build and checks
-  man-db groff-base appstream librsvg2-bin
-  # the package checker, and the report on two package builds that differ
-  lintian diffoscope-minimal
-  # stealcalc's memory benchmark
-  time
-  # the Windows build and its tests under Wine (GoogleTest built from googletest's sources)
-  g++-mingw-w64-x86-64-posix wine wine64 googletest
+  # the manual pages' and the AppStream metadata's checks
+  man-db appstream
+  # the Debian package: its contents (file), lintian, and the reproducibility check, which
+  # clones a git checkout and shows diffoscope's report when two builds differ
+  file lintian git diffoscope-minimal
 )
 
+# The Windows build and its tests under Wine: MinGW-w64, 64-bit Wine, GoogleTest's sources
+# (built for Windows), and Python, whose pty module gives the console tests a terminal.
+windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest python3)
+
+# The scripts run by hand, besides what the tests have: the screenshot's capture (ImageMagick's
+# import) and the memory benchmark's /usr/bin/time.
+tools=(imagemagick time)
+
+usage() {
+  echo "usage: scripts/setup.sh stealcalc|drawcalc|test|tools ..." >&2
+  exit 2
+}
+(($# > 0)) || usage
+packages=()
+for purpose in "$@"; do
+  case "$purpose" in
+    stealcalc) packages+=("${stealcalc[@]}") ;;
+    drawcalc) packages+=("${stealcalc[@]}" "${drawcalc[@]}") ;;
+    test) packages+=("${stealcalc[@]}" "${drawcalc[@]}" "${test[@]}" "${windows[@]}") ;;
+    tools)
+      packages+=("${stealcalc[@]}" "${drawcalc[@]}" "${test[@]}" "${windows[@]}" "${tools[@]}")
+      ;;
+    *) usage ;;
+  esac
+done
+
 missing=()
+declare -A seen=()
 for package in "${packages[@]}"; do
+  [[ -z ${seen[$package]:-} ]] || continue
+  seen[$package]=1
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi
@@ -47,4 +87,5 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"

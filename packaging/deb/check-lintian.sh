@@ -7,7 +7,7 @@ source "$(dirname "$0")/built-package.sh"
 
 deb=$(built_package "$1")
 if ! command -v lintian >/dev/null; then
-  echo "check-lintian: lintian is not installed (scripts/setup.sh installs it)" >&2
+  echo "check-lintian: lintian is not installed (scripts/setup.sh test installs it)" >&2
   exit 1
 fi
 

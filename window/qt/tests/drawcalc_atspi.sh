@@ -9,11 +9,11 @@ source "$here/x_server.sh"
 
 if [[ ${1:-} != --in-session ]]; then
   for tool in xvfb-run dbus-run-session dbus-send; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh)" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh test)" >&2; exit 1; }
   done
   # Debian's Python with Debian's pyatspi, whatever python3 comes first on the PATH.
   /usr/bin/python3 -c 'import pyatspi' \
-    || { echo "FAIL: python3-pyatspi is not installed (scripts/setup.sh)" >&2; exit 1; }
+    || { echo "FAIL: python3-pyatspi is not installed (scripts/setup.sh test)" >&2; exit 1; }
   # A runtime folder of the test's own, for the buses' sockets too; the session removes it.
   XDG_RUNTIME_DIR=$(mktemp -d)
   chmod 700 "$XDG_RUNTIME_DIR"

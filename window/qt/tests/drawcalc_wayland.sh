@@ -9,7 +9,7 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-command -v weston >/dev/null || fail "weston is not installed (scripts/setup.sh)"
+command -v weston >/dev/null || fail "weston is not installed (scripts/setup.sh test)"
 
 runtime_dir=$(mktemp -d)
 chmod 700 "$runtime_dir"
