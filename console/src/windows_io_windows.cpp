@@ -7,6 +7,7 @@ HANDLE handleOf(int fd)
 {
     // -1 for a descriptor that is not open, -2 for one without a handle.
     const intptr_t handle = _get_osfhandle(fd);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime hands handles out as integers
     return handle == -1 || handle == -2 ? nullptr : reinterpret_cast<HANDLE>(handle);
 }
 
