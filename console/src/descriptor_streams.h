@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <iosfwd>
 #include <streambuf>
 
@@ -30,6 +31,10 @@ protected:
     int_type underflow() override;
 
 private:
+    // Reads into the buffer (the platform's part): the bytes read, 0 at the end of input
+    // or after a failure, which sets error_.
+    std::size_t fillBuffer();
+
     int fd_;
     int error_ = 0;
     std::ostream *flushedFirst_ = nullptr;
@@ -51,6 +56,7 @@ protected:
     int sync() override;
 
 private:
+    // Writes what the buffer holds (the platform's part); false after a failure.
     bool writePending();
 
     int fd_;

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ios>
-#include <ostream>
 #include <span>
-#include <system_error>
 
 #include "windows_io.h"
 
@@ -104,58 +101,11 @@ int writeAll(HANDLE handle, std::span<const char> text)
 
 } // namespace
 
-DescriptorReader::DescriptorReader(int fd)
-    : fd_(fd)
+std::size_t DescriptorReader::fillBuffer()
 {
-}
-
-DescriptorReader::int_type DescriptorReader::underflow()
-{
-    if (gptr() < egptr()) {
-        return traits_type::to_int_type(*gptr());
-    }
-    // Nothing is read after a failed write: the program ends with the write error.
-    if (flushedFirst_ != nullptr && !flushedFirst_->flush()) {
-        return traits_type::eof();
-    }
-    Batch batch;
-    if (error_ == 0) {
-        batch = readSome(fd_, buffer_);
-        error_ = batch.error;
-    }
-    if (error_ != 0) {
-        throw std::ios_base::failure(
-            "cannot read", std::error_code(error_, std::generic_category()));
-    }
-    if (batch.size == 0) {
-        return traits_type::eof(); // a console may give more after an end of input
-    }
-    setg(buffer_.data(), buffer_.data(), buffer_.data() + batch.size);
-    return traits_type::to_int_type(*gptr());
-}
-
-DescriptorWriter::DescriptorWriter(int fd)
-    : fd_(fd)
-{
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
-
-DescriptorWriter::int_type DescriptorWriter::overflow(int_type c)
-{
-    if (!writePending()) {
-        return traits_type::eof();
-    }
-    if (traits_type::eq_int_type(c, traits_type::eof())) {
-        return traits_type::not_eof(c);
-    }
-    *pptr() = traits_type::to_char_type(c);
-    pbump(1);
-    return c;
-}
-
-int DescriptorWriter::sync()
-{
-    return writePending() ? 0 : -1;
+    const Batch batch = readSome(fd_, buffer_);
+    error_ = batch.error;
+    return batch.size;
 }
 
 // Every "\n" leaves as Windows' line end, CR LF: to the console, a file and a pipe alike.
