@@ -6,8 +6,9 @@
 #                                     commands of BUILD_DIR (tests are left out: they take
 #                                     minutes to analyse and Qt Test wants member slots)
 #   check-style.sh tidy-windows BUILD_DIR
-#                                     the same on the Windows files (*_windows.cpp), with the
-#                                     compile commands of a MinGW-w64 build
+#                                     the same on the Windows files (*_windows.cpp and the
+#                                     Win32 window), with the compile commands of a MinGW-w64
+#                                     build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,7 @@ case "${1:-}" in
   tidy)
     build_dir=${2:?usage: check-style.sh tidy BUILD_DIR}
     find console/src window -name '*.cpp' -not -path '*/tests/*' -not -path '*/benchmarks/*' \
-      -not -name '*_windows.cpp' | sort \
+      -not -name '*_windows.cpp' -not -path 'window/win32/*' | sort \
       | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build_dir" --quiet
     ;;
   tidy-windows)
@@ -28,7 +29,8 @@ case "${1:-}" in
     cxx_headers=$(find /usr/lib/gcc/x86_64-w64-mingw32 -maxdepth 3 -path '*-posix/include/c++' \
       | sort | tail -n 1)
     [[ -n $cxx_headers ]] || { echo "check-style.sh: no MinGW-w64 C++ headers" >&2; exit 1; }
-    find console/src window -name '*_windows.cpp' -not -path '*/tests/*' | sort \
+    find console/src window \( -name '*_windows.cpp' -o -path 'window/win32/*.cpp' \) \
+      -not -path '*/tests/*' | sort \
       | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build_dir" --quiet \
         --extra-arg=-isystem"$cxx_headers" --extra-arg=-isystem"$cxx_headers/x86_64-w64-mingw32"
     ;;

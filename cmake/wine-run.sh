@@ -6,8 +6,10 @@
 #   wine-run.sh --console PREFIX PROGRAM [ARG...]   the same in a console of its own (a
 #                                                   pseudo-terminal), for tests of the console
 #                                                   API; its standard input is the console
-#   wine-run.sh --new PREFIX                        a fresh, booted prefix for a test run
-#   wine-run.sh --end PREFIX                        stops the prefix's Wine and deletes it
+#   wine-run.sh --new PREFIX                        a fresh, booted prefix for a test run,
+#                                                   with an X server of its own (Xvfb)
+#   wine-run.sh --end PREFIX                        stops the prefix's Wine and X server and
+#                                                   deletes it
 #
 # Wine stays quiet (no debug channels, no Mono or Gecko prompt, nothing downloaded). The
 # prefix is made on first use, one caller at a time. Its wineserver and Wine's system
@@ -38,6 +40,31 @@ stop_wine() {
   if [[ -d $WINEPREFIX ]]; then
     wineserver -k </dev/null >/dev/null 2>&1 || true # fails when none runs
     wineserver -w </dev/null >/dev/null 2>&1 || true
+    if [[ -s $WINEPREFIX/.xvfb-pid ]]; then
+      kill "$(cat "$WINEPREFIX/.xvfb-pid")" 2>/dev/null || true
+    fi
+  fi
+}
+
+# An X server for the prefix's windows, whatever display the caller has: at 96 dpi, on the
+# first free display, living until --end.
+start_x_server() {
+  mkdir -p "$WINEPREFIX"
+  setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp \
+    3>"$WINEPREFIX/.display" </dev/null >/dev/null 2>&1 &
+  echo $! >"$WINEPREFIX/.xvfb-pid"
+  for _ in $(seq 100); do
+    [[ -s $WINEPREFIX/.display ]] && return
+    sleep 0.1
+  done
+  echo "wine-run.sh: Xvfb did not start" >&2
+  exit 1
+}
+
+use_x_server() {
+  if [[ -s $WINEPREFIX/.display ]]; then
+    DISPLAY=:$(cat "$WINEPREFIX/.display")
+    export DISPLAY
   fi
 }
 
@@ -57,6 +84,12 @@ prepare_prefix() {
       echo "wine-run.sh: wineboot could not set up $WINEPREFIX" >&2
       exit 1
     fi
+    # Wine's own fonts (Tahoma among them), which Debian's 64-bit Wine does not find by
+    # itself; and window frames drawn by Wine, as an X server without a window manager
+    # draws none.
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f 9>&- </dev/null \
+      >/dev/null 2>&1
     touch "$WINEPREFIX/.booted"
     started=true
   fi
@@ -72,6 +105,8 @@ case $mode in
   new)
     stop_wine
     rm -rf "$WINEPREFIX"
+    start_x_server
+    use_x_server
     prepare_prefix
     ;;
   end)
@@ -79,10 +114,12 @@ case $mode in
     rm -rf "$WINEPREFIX"
     ;;
   run)
+    use_x_server
     prepare_prefix
     exec wine "$@"
     ;;
   console)
+    use_x_server
     prepare_prefix
     # A pseudo-terminal of its own, on which Wine makes a console, with nothing ever typed
     # at it (script(1) would type an end of input when its own input ends). The program's

@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "typed_calculations.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -232,37 +233,10 @@ void FormTest::clickFillsTheResults_data()
     QTest::addColumn<QString>("callEv");
     QTest::addColumn<QString>("foldEv");
 
-    QTest::newRow("drawing to a flush") << "10"
-                                        << "100"
-                                        << "6"
-                                        << "9"
-                                        << "19.5652173913043"
-                                        << "-8.04347826086957";
-    // The arithmetic has its own table; these rows show the texts going in and coming out.
-    QTest::newRow("empty fields, fold EV is negative zero") << ""
-                                                            << ""
-                                                            << ""
-                                                            << ""
-                                                            << "0"
-                                                            << "0";
-    QTest::newRow("unreadable texts count as 0") << "ten"
-                                                 << "1e400"
-                                                 << "word 7"
-                                                 << "0x1A"
-                                                 << "0"
-                                                 << "0";
-    QTest::newRow("comma ends the number") << "124,56"
-                                           << "124.56"
-                                           << ""
-                                           << "9"
-                                           << "21.5584615384615"
-                                           << "-102.538461538462";
-    QTest::newRow("52 known cards") << "10"
-                                    << "100"
-                                    << "52"
-                                    << "9"
-                                    << "INF"
-                                    << "INF";
+    for (const TypedCalculation &row : typedCalculations) {
+        QTest::newRow(row.name) << row.moneyToCall << row.winnings << row.knownCards << row.outs
+                                << row.callEv << row.foldEv;
+    }
 }
 
 void FormTest::clickFillsTheResults()
