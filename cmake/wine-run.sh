@@ -6,10 +6,11 @@
 #   wine-run.sh --console PREFIX PROGRAM [ARG...]   the same in a console of its own (a
 #                                                   pseudo-terminal), for tests of the console
 #                                                   API; its standard input is the console
-#   wine-run.sh --new PREFIX                        a fresh, booted prefix for a test run,
-#                                                   with an X server of its own (Xvfb)
-#   wine-run.sh --end PREFIX                        stops the prefix's Wine and X server and
-#                                                   deletes it
+#   wine-run.sh --new PREFIX                        a fresh, booted prefix for a test run
+#   wine-run.sh --new-desktop PREFIX                the same with an X server of its own
+#                                                   (Xvfb), which its programs' windows use
+#   wine-run.sh --end PREFIX                        stops the prefix's Wine (and X server)
+#                                                   and deletes it
 #
 # Wine stays quiet (no debug channels, no Mono or Gecko prompt, nothing downloaded). The
 # prefix is made on first use, one caller at a time. Its wineserver and Wine's system
@@ -23,13 +24,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 mode=run
 case "${1:-}" in
-  --console | --new | --end)
+  --console | --new | --new-desktop | --end)
     mode=${1#--}
     shift
     ;;
 esac
 if (($# < 1)) || { [[ $mode == run || $mode == console ]] && (($# < 2)); }; then
-  echo "usage: wine-run.sh [--console] PREFIX PROGRAM [ARG...] | --new PREFIX | --end PREFIX" >&2
+  echo "usage: wine-run.sh [--console] PREFIX PROGRAM [ARG...] | --new[-desktop] PREFIX |" \
+    "--end PREFIX" >&2
   exit 2
 fi
 WINEPREFIX=$(realpath -m "$1")
@@ -47,7 +49,7 @@ stop_wine() {
 }
 
 # An X server for the prefix's windows, whatever display the caller has: at 96 dpi, on the
-# first free display, living until --end.
+# first free display, living until --end. Console programs run in a prefix without one.
 start_x_server() {
   mkdir -p "$WINEPREFIX"
   setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp \
@@ -103,6 +105,11 @@ prepare_prefix() {
 
 case $mode in
   new)
+    stop_wine
+    rm -rf "$WINEPREFIX"
+    prepare_prefix
+    ;;
+  new-desktop)
     stop_wine
     rm -rf "$WINEPREFIX"
     start_x_server
