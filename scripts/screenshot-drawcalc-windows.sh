@@ -19,7 +19,7 @@ mkdir -p "$(dirname "$output")"
 
 prefix=$(mktemp -d)
 trap 'cmake/wine-run.sh --end "$prefix"' EXIT
-cmake/wine-run.sh --new "$prefix"
+cmake/wine-run.sh --new-desktop "$prefix"
 DISPLAY=:$(cat "$prefix/.display")
 export DISPLAY
 cmake/wine-run.sh "$prefix" "$drawcalc" </dev/null >/dev/null 2>&1 &
