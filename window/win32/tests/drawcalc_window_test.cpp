@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
+#include <tlhelp32.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstring>
@@ -212,6 +215,35 @@ TEST(DrawcalcWindow, ShowsTheDesignedWindowAndControls)
         const auto style = static_cast<DWORD>(GetWindowLongW(controls[index], GWL_STYLE));
         EXPECT_EQ(!isLabel(designed) && (style & ES_READONLY) != 0, designed.readOnly);
     }
+}
+
+// The manifest's dependency at work: common controls 6 come from the side-by-side store, the
+// system folder's comctl32.dll is version 5.
+TEST(DrawcalcWindow, DrawsWithCommonControls6)
+{
+    RunningProgram program;
+    ASSERT_NE(program.window(), nullptr);
+
+    std::wstring loaded;
+    HANDLE modules = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetProcessId(program.process()));
+    ASSERT_NE(modules, INVALID_HANDLE_VALUE);
+    MODULEENTRY32W module {};
+    module.dwSize = sizeof(module);
+    for (BOOL more = Module32FirstW(modules, &module); more != FALSE;
+         more = Module32NextW(modules, &module)) {
+        if (_wcsicmp(module.szModule, L"comctl32.dll") == 0) {
+            loaded = module.szExePath;
+        }
+    }
+    CloseHandle(modules);
+
+    for (wchar_t &character : loaded) {
+        character = static_cast<wchar_t>(towlower(character));
+    }
+    EXPECT_NE(loaded.find(L"\\winsxs\\"), std::wstring::npos) << "comctl32.dll from elsewhere";
+    EXPECT_NE(
+        loaded.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6.0."), std::wstring::npos)
+        << "not version 6";
 }
 
 TEST(DrawcalcWindow, TabAndShiftTabWalkTheRowsFromTheButton)
