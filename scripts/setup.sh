@@ -42,8 +42,9 @@ test=(
 )
 
 # The Windows build and its tests under Wine: MinGW-w64, 64-bit Wine, GoogleTest's sources
-# (built for Windows), and Python, whose pty module gives the console tests a terminal.
-windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest python3)
+# (built for Windows), and Python, whose pty module gives the console tests a terminal; NSIS,
+# whose makensis cpack runs for the installer, and unzip for the check of the zip.
+windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest python3 nsis unzip)
 
 # The scripts run by hand, besides what the tests have: the screenshot's capture (ImageMagick's
 # import) and the memory benchmark's /usr/bin/time.
