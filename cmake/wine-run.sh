@@ -90,7 +90,8 @@ case $mode in
   wait)
     # A server without the five minutes' grace of prepare_prefix: it ends a few seconds after
     # the last program, and wineserver -w waits for that.
-    stop_wine
+    wineserver -k </dev/null >/dev/null 2>&1 || true # fails when none runs
+    wineserver -w </dev/null >/dev/null 2>&1 || true
     status=0
     wine "$@" || status=$?
     wineserver -w </dev/null >/dev/null 2>&1

@@ -2,16 +2,17 @@
 # Installs the Windows release as a user would, silently, into a fresh Wine prefix: checks the
 # installed files, the Start menu entries and the uninstall entry, runs the installed programs,
 # then uninstalls silently and fails if anything the installer made is left.
-#   check-installer.sh WINE_RUN PREFIX INSTALLER VERSION [DRAWCALC_DRIVER]
-# With the driver (the window's Windows test program), drawcalc is expected as well, and the
-# driver's calculation tests run against the installed drawcalc.exe (they need a display).
+#   check-installer.sh WINE_RUN PREFIX INSTALLER VERSION [drawcalc [DRIVER]]
+# With drawcalc, the window is expected as well; with the DRIVER (the window's Windows test
+# program) too, its calculation tests run against the installed drawcalc.exe.
 set -euo pipefail
 
 wine_run=$1
 prefix=$2
 installer=$3
 version=$4
-driver=${5:-}
+drawcalc=${5:-}
+driver=${6:-}
 
 fail() {
   echo "check-installer: $*" >&2
@@ -47,7 +48,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\pokercal
 entries=("stealcalc:stealcalc.exe" "Uninstall:Uninstall.exe")
 files=(LICENSE.txt README.txt Uninstall.exe stealcalc.exe)
 icon=stealcalc.exe
-if [[ -n $driver ]]; then
+if [[ $drawcalc == drawcalc ]]; then
   entries+=("Vell EV calculator:drawcalc.exe")
   files+=(drawcalc.exe)
   icon=drawcalc.exe
