@@ -33,7 +33,8 @@ expect_list() {
   fi
 }
 
-"$wine_run" --new "$prefix"
+# The window needs an X server of the prefix's own.
+"$wine_run" "--new${driver:+-desktop}" "$prefix"
 trap '"$wine_run" --end "$prefix"' EXIT
 prefix=$(realpath "$prefix")
 work=$prefix/check-installer
