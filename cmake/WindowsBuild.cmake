@@ -2,6 +2,11 @@
 # the tests in (a prefix of the build's own, made fresh for every test run).
 enable_language(RC)
 
+# The same sources give the same program files wherever and whenever they are built: no link
+# time in the PE header, and no folder of the build machine in the code.
+add_link_options(-Wl,--no-insert-timestamp)
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+
 if(CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX)
   set(WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
   set(WINE_TEST_PREFIX ${PROJECT_BINARY_DIR}/wine-prefix)

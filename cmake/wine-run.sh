@@ -6,32 +6,37 @@
 #   wine-run.sh --console PREFIX PROGRAM [ARG...]   the same in a console of its own (a
 #                                                   pseudo-terminal), for tests of the console
 #                                                   API; its standard input is the console
+#   wine-run.sh --wait PREFIX PROGRAM [ARG...]      runs PROGRAM and waits until every program
+#                                                   it started has ended (an uninstaller that
+#                                                   goes on in a copy of itself); it stops what
+#                                                   runs in the prefix first
 #   wine-run.sh --new PREFIX                        a fresh, booted prefix for a test run
 #   wine-run.sh --new-desktop PREFIX                the same with an X server of its own
 #                                                   (Xvfb), which its programs' windows use
 #   wine-run.sh --end PREFIX                        stops the prefix's Wine (and X server)
 #                                                   and deletes it
 #
-# Wine stays quiet (no debug channels, no Mono or Gecko prompt, nothing downloaded). The
-# prefix is made on first use, one caller at a time. Its wineserver and Wine's system
-# processes are started here with their standard streams on /dev/null before any program
-# runs: started by a program, they would inherit its output and hold open a pipe that a
-# test reads until the server ends.
+# Wine stays quiet (no debug channels, no Mono or Gecko prompt, nothing downloaded) and keeps
+# to its prefix: a Start menu entry made in it gets no menu entry on the desktop of the
+# machine's user (winemenubuilder is off). The prefix is made on first use, one caller at a
+# time. Its wineserver and Wine's system processes are started here with their standard
+# streams on /dev/null before any program runs: started by a program, they would inherit its
+# output and hold open a pipe that a test reads until the server ends.
 set -euo pipefail
 
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 mode=run
 case "${1:-}" in
-  --console | --new | --new-desktop | --end)
+  --console | --wait | --new | --new-desktop | --end)
     mode=${1#--}
     shift
     ;;
 esac
-if (($# < 1)) || { [[ $mode == run || $mode == console ]] && (($# < 2)); }; then
-  echo "usage: wine-run.sh [--console] PREFIX PROGRAM [ARG...] | --new[-desktop] PREFIX |" \
-    "--end PREFIX" >&2
+if (($# < 1)) || { [[ $mode == run || $mode == console || $mode == wait ]] && (($# < 2)); }; then
+  echo "usage: wine-run.sh [--console | --wait] PREFIX PROGRAM [ARG...] |" \
+    "--new[-desktop] PREFIX | --end PREFIX" >&2
   exit 2
 fi
 WINEPREFIX=$(realpath -m "$1")
@@ -124,6 +129,17 @@ case $mode in
     use_x_server
     prepare_prefix
     exec wine "$@"
+    ;;
+  wait)
+    # A server without the five minutes' grace of prepare_prefix: it ends a few seconds after
+    # the last program, and wineserver -w waits for that. The X server stays.
+    use_x_server
+    wineserver -k </dev/null >/dev/null 2>&1 || true # fails when none runs
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+    status=0
+    wine "$@" || status=$?
+    wineserver -w </dev/null >/dev/null 2>&1
+    exit "$status"
     ;;
   console)
     use_x_server

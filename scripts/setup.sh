@@ -43,8 +43,9 @@ test=(
 
 # The Windows build and its tests under Wine: MinGW-w64, 64-bit Wine with its own fonts
 # (Tahoma; Wine only recommends them), GoogleTest's sources (built for Windows), and Python,
-# whose pty module gives the console tests a terminal and which writes the window's icon.
-windows=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine googletest python3)
+# whose pty module gives the console tests a terminal and which writes the window's icon;
+# NSIS, whose makensis cpack runs for the installer, and unzip for the check of the zip.
+windows=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine googletest python3 nsis unzip)
 
 # The scripts run by hand, besides what the tests have: the screenshot's capture (ImageMagick's
 # import) and the memory benchmark's /usr/bin/time.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the script that turns CHANGELOG.md into the Debian changelog: each entry dated as
-# `date -R` writes the day (weekday included: Debian's tools reject a wrong one), items kept,
-# and a refusal when the newest entry is not the project's version or a line is not an item.
+# `date -R` writes the day (weekday included: Debian's tools reject a wrong one), releases of
+# one day a second apart, oldest first, items kept, and a refusal when the newest entry is not
+# the project's version or a line is not an item.
 #   check-debian-changelog.sh <cmake> <debian-changelog.cmake>
 set -euo pipefail
 
@@ -16,27 +17,30 @@ make_changelog() { # version of the newest entry, then its file
     -DOUTPUT="$work/changelog.gz" -P "$script"
 }
 
-# Days around the year's start and the leap day, where a weekday formula slips first.
-days=(2026-12-15 2024-02-29 2024-03-01 2023-01-01 2000-02-29 2100-03-01 1999-12-31)
+# Days around the year's start and the leap day, where a weekday formula slips first, and
+# three releases of one day (the newest first, as in the file).
+days=(2026-12-15 2026-12-15 2026-12-15 2024-02-29 2024-03-01 2023-01-01 2000-02-29 2100-03-01
+  1999-12-31)
+same_day_times=("00:00:02" "00:00:01")
 {
   echo "# Changelog"
   echo
   echo "Text before the first entry."
-  for day in "${days[@]}"; do
-    printf '\n## 1.0.%s - %s\n\n- `item` of %s,\n  continued.\n' "${day//-/}" "$day" "$day"
+  for i in "${!days[@]}"; do
+    printf '\n## 1.%s.0 - %s\n\n- `item` of %s,\n  continued.\n' "$i" "${days[i]}" "${days[i]}"
   done
 } >"$work/CHANGELOG.md"
-make_changelog "1.0.${days[0]//-/}" "$work/CHANGELOG.md"
+make_changelog 1.0.0 "$work/CHANGELOG.md"
 zcat "$work/changelog.gz" >"$work/changelog"
 
-expected=$(for day in "${days[@]}"; do
-  echo "pokercalcs (1.0.${day//-/}) unstable; urgency=medium"
+expected=$(for i in "${!days[@]}"; do
+  echo "pokercalcs (1.$i.0) unstable; urgency=medium"
   echo
-  echo "  * item of $day,"
+  echo "  * item of ${days[i]},"
   echo "    continued."
   echo
-  echo " -- M <m@example.org>  $(LC_ALL=C date -u -R -d "$day")"
-  [[ $day == "${days[-1]}" ]] || echo
+  echo " -- M <m@example.org>  $(LC_ALL=C date -u -R -d "${days[i]} ${same_day_times[i]:-}")"
+  ((i == ${#days[@]} - 1)) || echo
 done)
 if ! diff <(echo "$expected") "$work/changelog"; then
   echo "check-debian-changelog: the changelog differs from the expected one (above)" >&2
@@ -51,7 +55,7 @@ refused() { # what is wrong, version, file
     echo "refused $1: $(tr -s '\n ' ' ' <"$work/error")"
   fi
 }
-refused "a version that is not the newest entry's" 1.0.0 "$work/CHANGELOG.md"
+refused "a version that is not the newest entry's" 1.1.0 "$work/CHANGELOG.md"
 printf '## 1.0.0 - 2026-12-15\n\nA sentence that is not an item.\n' >"$work/prose.md"
 refused "a line that is not an item" 1.0.0 "$work/prose.md"
 exit $status

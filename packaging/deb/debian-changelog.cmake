@@ -1,8 +1,9 @@
 # Writes the package's Debian changelog, gzipped, from CHANGELOG.md:
 #   cmake -DCHANGELOG=... -DPACKAGE=... -DVERSION=... -DMAINTAINER=... -DOUTPUT=...gz -P this
 # Each "## <version> - <YYYY-MM-DD>" heading becomes an entry dated that day at 00:00 UTC,
-# each "- " item a "  * " line. The newest entry must carry the project's version, so a
-# release cannot ship with a changelog that names another one.
+# each "- " item a "  * " line. Releases of one day are a second apart, oldest first, as
+# every entry must be newer than the one before it. The newest entry must carry the project's
+# version, so a release cannot ship with a changelog that names another one.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(name CHANGELOG PACKAGE VERSION MAINTAINER OUTPUT)
@@ -11,14 +12,25 @@ foreach(name CHANGELOG PACKAGE VERSION MAINTAINER OUTPUT)
   endif()
 endforeach()
 
-# The day at midnight UTC as Debian's changelog tools write dates.
-function(rfc2822_midnight day out)
-  execute_process(COMMAND date -u -R -d "${day}" OUTPUT_VARIABLE date
+# SECONDS after the day's midnight UTC, as Debian's changelog tools write dates.
+function(rfc2822_date day seconds out)
+  execute_process(COMMAND date -u -d "${day}" +%s OUTPUT_VARIABLE midnight
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  math(EXPR time "${midnight} + ${seconds}")
+  execute_process(COMMAND date -u -R -d "@${time}" OUTPUT_VARIABLE date
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   set(${out} "${date}" PARENT_SCOPE)
 endfunction()
 
+set(heading "^## ([0-9][^ ]*) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
 file(STRINGS "${CHANGELOG}" lines)
+# The days of the entries, newest first.
+set(days "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "${heading}")
+    list(APPEND days ${CMAKE_MATCH_2})
+  endif()
+endforeach()
 set(text "")
 set(trailer "")
 set(newest "")
@@ -26,9 +38,15 @@ set(line_number 0)
 foreach(line IN LISTS lines)
   math(EXPR line_number "${line_number} + 1")
   string(REPLACE "`" "" line "${line}")
-  if(line MATCHES "^## ([0-9][^ ]*) - ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+  if(line MATCHES "${heading}")
     set(version ${CMAKE_MATCH_1})
-    rfc2822_midnight(${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4} date)
+    set(day ${CMAKE_MATCH_2})
+    # As many seconds as there are older entries of the same day.
+    list(POP_FRONT days)
+    set(same_day ${days})
+    list(FILTER same_day INCLUDE REGEX "^${day}$")
+    list(LENGTH same_day seconds)
+    rfc2822_date(${day} ${seconds} date)
     if(newest STREQUAL "")
       set(newest ${version})
     else()
