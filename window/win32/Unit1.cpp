@@ -113,6 +113,8 @@ TForm1::TForm1(HINSTANCE instance)
         createControls(instance);
         scaleTo(GetDpiForWindow(window_));
     } catch (...) {
+        // Without a quit message, which would close the error box at once.
+        closedByProgram_ = true;
         DestroyWindow(window_);
         throw;
     }

@@ -184,6 +184,17 @@ TEST_F(FormTest, FieldsTakeTextsLongerThanAnEditsDefaultLimit)
     EXPECT_EQ(textOf(form->FoldEvEdit), L"-8.04347826086957");
 }
 
+// After a failure the form is destroyed before the error box shows: a quit message left behind
+// would end the box's own message loop at once.
+TEST(FormLifetime, DestroyedByTheProgramLeavesNoQuitMessage)
+{
+    auto form = std::make_unique<TForm1>(GetModuleHandleW(nullptr));
+    form.reset();
+
+    MSG message {};
+    EXPECT_EQ(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE), FALSE);
+}
+
 // A window procedure that fails on WM_USER, guarded as the form's is.
 LRESULT CALLBACK failingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
