@@ -5,6 +5,19 @@
 #include <climits>
 #include <stdexcept>
 
+namespace {
+
+// The conversion functions take an int length.
+int lengthForConversion(std::size_t length)
+{
+    if (length > INT_MAX) {
+        throw std::length_error("text too long");
+    }
+    return static_cast<int>(length);
+}
+
+} // namespace
+
 std::string windowText(HWND window)
 {
     const int length = GetWindowTextLengthW(window);
@@ -30,10 +43,7 @@ std::wstring widened(const std::string &text)
     if (text.empty()) {
         return {};
     }
-    if (text.size() > INT_MAX) {
-        throw std::length_error("text too long");
-    }
-    const int size = static_cast<int>(text.size());
+    const int size = lengthForConversion(text.size());
     const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
     if (length == 0) {
         throwLastError("cannot convert a text");
@@ -48,10 +58,7 @@ std::string narrowed(const std::wstring &text)
     if (text.empty()) {
         return {};
     }
-    if (text.size() > INT_MAX) {
-        throw std::length_error("text too long");
-    }
-    const int size = static_cast<int>(text.size());
+    const int size = lengthForConversion(text.size());
     const int length
         = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
     if (length == 0) {

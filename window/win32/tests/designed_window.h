@@ -4,6 +4,8 @@
 
 #include <array>
 #include <ostream>
+#include <string>
+#include <vector>
 
 // The window as it was designed at 96 dpi, as a user and a screen reader meet it: the
 // controls in the order they follow each other (each caption just before its field, the
@@ -96,6 +98,34 @@ inline RECT expectedBounds(const DesignedControl &control, int dpi)
     }
     return {left, top, scaled(control.bounds.right - control.bounds.left, dpi) + left,
         scaled(control.bounds.bottom - control.bounds.top, dpi) + top};
+}
+
+// The window's children in the order they follow each other (the tab order's).
+inline std::vector<HWND> childrenInOrder(HWND window)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+inline std::wstring classOf(HWND window)
+{
+    std::array<wchar_t, 64> name {};
+    GetClassNameW(window, name.data(), static_cast<int>(name.size()));
+    return name.data();
+}
+
+// A control's text, read with the message that reaches another process's controls too.
+inline std::wstring textOf(HWND window)
+{
+    const auto length = static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
 }
 
 // A child's bounds in its parent's client area; works on another process's windows too.

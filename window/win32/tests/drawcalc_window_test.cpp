@@ -31,26 +31,10 @@ std::wstring programPath()
     return length > 0 && length < path.size() ? std::wstring(path.data()) : L"drawcalc.exe";
 }
 
-std::wstring textOf(HWND window)
-{
-    const auto length = static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-    return text;
-}
-
 void setText(HWND window, const char *text)
 {
     const std::wstring wide(text, text + std::strlen(text)); // ASCII
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-}
-
-std::wstring classOf(HWND window)
-{
-    std::array<wchar_t, 64> name {};
-    GetClassNameW(window, name.data(), static_cast<int>(name.size()));
-    return name.data();
 }
 
 // Waits up to 10 s for CONDITION; true when it came.
@@ -135,15 +119,7 @@ public:
     [[nodiscard]] HWND window() const { return window_; }
     [[nodiscard]] HANDLE process() const { return process_.hProcess; }
 
-    [[nodiscard]] std::vector<HWND> controls() const
-    {
-        std::vector<HWND> children;
-        for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr;
-             child = GetWindow(child, GW_HWNDNEXT)) {
-            children.push_back(child);
-        }
-        return children;
-    }
+    [[nodiscard]] std::vector<HWND> controls() const { return childrenInOrder(window_); }
     [[nodiscard]] HWND control(DesignedIndex index) const
     {
         const std::vector<HWND> children = controls();
