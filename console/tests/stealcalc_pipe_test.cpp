@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cycle_text.h"
+#include "dialogue_cases.h"
 #include "program_through_pipes.h"
 #include "program_under_test.h"
 #include "report_text.h"
@@ -43,32 +44,7 @@ RunResult runStealcalc(const std::string &input)
     return runStealcalc(Launch {input});
 }
 
-const std::string breakevenThenPlus
-    = breakevenBlock("7", "10", "21", "21", "70") + plusEvBlock("8", "10", "24", "14", "80");
-const std::string breakevenOfFour = breakevenBlock("3", "4", "3", "3", "75");
-
-std::string tenZeroBreakevens()
-{
-    std::string report;
-    for (int count = 0; count < 10; ++count) {
-        report += breakevenBlock(std::to_string(count), "10", "0", "0", std::to_string(count * 10));
-    }
-    return report;
-}
-
-struct PipeCase {
-    const char *name;
-    std::string input;
-    std::string output;
-};
-
-// Names the row in test listings, in place of its bytes.
-void PrintTo(const PipeCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class PipedDialogue : public testing::TestWithParam<PipeCase> { };
+class PipedDialogue : public testing::TestWithParam<DialogueCase> { };
 
 TEST_P(PipedDialogue, WritesCyclesUntilInputEnds)
 {
@@ -79,23 +55,8 @@ TEST_P(PipedDialogue, WritesCyclesUntilInputEnds)
     EXPECT_EQ(WEXITSTATUS(result.status), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, PipedDialogue,
-    testing::Values(PipeCase {"TwoCalculations", "10 3 7\n4 1 3\n",
-                        cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)},
-        PipeCase {"RestOfLineDropped", "10 3 7 5\n4 1 3\n",
-            cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)},
-        PipeCase {"OneAnswerPerLine", "10\n3\n7\n", cycleText(breakevenThenPlus)},
-        PipeCase {"LinesEndingInCrLf", "10\r\n3\r\n7\r\n4 1 3\r\n",
-            cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)},
-        PipeCase {"NoLineEndAtTheEnd", "10 3 7", cycleText(breakevenThenPlus)},
-        PipeCase {"TrailingBlankLines", "4 1 3\n\n  \t\n", cycleText(breakevenOfFour)},
-        PipeCase {"FailedReadLeavesTheRestAtZero", "10 5e 3\n", cycleText(tenZeroBreakevens())},
-        PipeCase {"FailedReadClearedForNextCycle", "abc 1 2\n10 3 7\n",
-            cycleText("") + cycleText(breakevenThenPlus)},
-        PipeCase {"NumberThenLetter", "10x 3 7\n4 1 3\n",
-            cycleText(tenZeroBreakevens()) + cycleText(breakevenOfFour)},
-        PipeCase {"EmptyInput", "", cycleText("")}),
-    [](const testing::TestParamInfo<PipeCase> &row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, PipedDialogue, testing::ValuesIn(dialogueCases()),
+    [](const testing::TestParamInfo<DialogueCase> &row) { return row.param.name; });
 
 TEST(EndedInput, DevNullEndsAfterOneCycle)
 {
