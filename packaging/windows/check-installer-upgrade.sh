@@ -53,12 +53,14 @@ if ! SOURCE_DATE_EPOCH=$old_epoch "$cpack" --config "$cpack_config" -G NSIS \
 fi
 old_installer=$work/old/pokercalcs-$old_version-win64.exe
 
-# The installer dates every file but the uninstaller, which it writes, by its release.
+# The installer dates every file but the uninstaller, which it writes, by its release, to two
+# seconds (an odd second comes out as the even one before it).
 expect_release() {
-  local wanted=$1 when=$2 file
+  local wanted=$1 when=$2 file age
   for file in "${released_files[@]}"; do
     [[ -f $install_dir/$file ]] || fail "$when: $file is missing"
-    [[ $(stat -c %Y "$install_dir/$file") == "$wanted" ]] ||
+    age=$((wanted - $(stat -c %Y "$install_dir/$file")))
+    ((age >= 0 && age < 2)) ||
       fail "$when: $file is not the one of the release dated $(date -u -d "@$wanted")"
   done
   [[ -f $install_dir/Uninstall.exe ]] || fail "$when: Uninstall.exe is missing"
