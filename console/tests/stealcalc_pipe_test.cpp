@@ -44,6 +44,27 @@ RunResult runStealcalc(const std::string &input)
     return runStealcalc(Launch {input});
 }
 
+// `text` (ASCII) as UTF-16 after its byte-order mark, as Windows tools write it.
+std::string utf16LittleEndian(const std::string &text)
+{
+    std::string result = "\xff\xfe";
+    for (const char c : text) {
+        result += {c, '\0'};
+    }
+    return result;
+}
+
+std::string utf16BigEndian(const std::string &text)
+{
+    std::string result = "\xfe\xff";
+    for (const char c : text) {
+        result += {'\0', c};
+    }
+    return result;
+}
+
+const std::string utf8Mark = "\xef\xbb\xbf";
+
 class PipedDialogue : public testing::TestWithParam<DialogueCase> { };
 
 TEST_P(PipedDialogue, WritesCyclesUntilInputEnds)
@@ -56,6 +77,29 @@ TEST_P(PipedDialogue, WritesCyclesUntilInputEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PipedDialogue, testing::ValuesIn(dialogueCases()),
+    [](const testing::TestParamInfo<DialogueCase> &row) { return row.param.name; });
+
+// Byte-order marks, which the program's input layer handles: only at the very start is one a
+// mark, elsewhere it is text.
+INSTANTIATE_TEST_SUITE_P(MarkedInputs, PipedDialogue,
+    testing::Values(
+        DialogueCase {"Utf8MarkAtTheStart", utf8Mark + "10 3 7\n", cycleText(breakevenThenPlus)},
+        DialogueCase {"Utf8MarkAlone", utf8Mark, cycleText("")},
+        DialogueCase {"Utf8MarkLaterIsNotANumber", "10 3 7\n" + utf8Mark + "4 1 3\n",
+            cycleText(breakevenThenPlus) + cycleText("")},
+        DialogueCase {"Utf8MarkCutShortIsNotANumber",
+            "\xef\xbb"
+            "4 1 3\n",
+            cycleText("")},
+        DialogueCase {"Utf16LittleEndian", utf16LittleEndian("10 3 7\r\n4 1 3\r\n"),
+            cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)},
+        DialogueCase {"Utf16BigEndian", utf16BigEndian("10 3 7\n4 1 3"),
+            cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)},
+        DialogueCase {"Utf16MarkLaterIsNotANumber",
+            utf16LittleEndian("10 3 7\n") + utf16LittleEndian("4 1 3\n"),
+            cycleText(breakevenThenPlus) + cycleText("")},
+        DialogueCase {"Utf16WithOddByteAtTheEnd", utf16LittleEndian("4 1 3") + "\n",
+            cycleText(breakevenOfFour)}),
     [](const testing::TestParamInfo<DialogueCase> &row) { return row.param.name; });
 
 TEST(EndedInput, DevNullEndsAfterOneCycle)
@@ -193,6 +237,21 @@ TEST(NonBlockingPipes, SlowInputAndSlowReaderGiveTheWholeOutput)
     EXPECT_EQ(result.errors, "");
     ASSERT_TRUE(WIFEXITED(result.status));
     EXPECT_EQ(WEXITSTATUS(result.status), 0);
+}
+
+// A byte-order mark and UTF-16 units cut across reads, a byte at a time.
+TEST(MarkedInput, ReadByteByByteGivesTheSameCalculations)
+{
+    using namespace std::chrono_literals;
+    for (const std::string &input :
+        {utf8Mark + "10 3 7\n4 1 3\n", utf16LittleEndian("10 3 7\n4 1 3\n")}) {
+        Launch slow {input};
+        slow.inputPace = Pace {1, 1ms};
+        const RunResult result = runStealcalc(slow);
+        EXPECT_EQ(
+            result.output, written(cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)));
+        EXPECT_EQ(result.errors, "");
+    }
 }
 
 // Every count breaks even: the report is endless in practice, so only the closed
