@@ -10,6 +10,8 @@ if(CMAKE_CROSSCOMPILING)
   endif()
   set(BUILD_GMOCK OFF)
   set(INSTALL_GTEST OFF)
+  # The tests run on one thread; WebAssembly's threads would need a browser's shared memory.
+  set(gtest_disable_pthreads ${EMSCRIPTEN})
   # Built without the project's warnings, and its headers are system headers to the tests.
   get_directory_property(project_compile_options COMPILE_OPTIONS)
   set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
@@ -25,6 +27,13 @@ endif()
 # the emulator's fixture (CROSSCOMPILING_TEST_FIXTURE) around them.
 function(add_google_tests target prefix)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" PROPERTIES)
+  if(EMSCRIPTEN)
+    # A program for node whose memory grows with the tests' long texts, and whose exit code
+    # is main's. Its WebAssembly is inside its script: a node with fetch would fetch a file
+    # beside it as a URL, and fail.
+    target_link_options(${target} PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+                                          -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+  endif()
   if(CMAKE_CROSSCOMPILING)
     gtest_add_tests(TARGET ${target} TEST_PREFIX ${prefix} TEST_LIST tests)
     set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED "${CROSSCOMPILING_TEST_FIXTURE}"

@@ -14,12 +14,12 @@ cd "$(dirname "$0")/.."
 
 case "${1:-}" in
   format)
-    find console window fuzz -name '*.cpp' -o -name '*.h' | sort \
+    find console window fuzz numbers -name '*.cpp' -o -name '*.h' | sort \
       | xargs clang-format --dry-run --Werror
     ;;
   tidy)
     build_dir=${2:?usage: check-style.sh tidy BUILD_DIR}
-    find console/src window -name '*.cpp' -not -path '*/tests/*' -not -path '*/benchmarks/*' \
+    find console/src window numbers -name '*.cpp' -not -path '*/tests/*' -not -path '*/benchmarks/*' \
       -not -name '*_windows.cpp' -not -path 'window/win32/*' | sort \
       | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build_dir" --quiet
     ;;

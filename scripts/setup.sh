@@ -2,8 +2,9 @@
 # Installs the Debian 12 packages that a purpose needs, and none that they only recommend:
 #   scripts/setup.sh stealcalc   building and running the console calculator (./run stealcalc)
 #   scripts/setup.sh drawcalc    that, and building and running the window (./run drawcalc)
-#   scripts/setup.sh test        both, and everything the tests use (./test), the Windows
-#                                build's included
+#   scripts/setup.sh web         the WebAssembly build and its tests under node
+#   scripts/setup.sh test        both programs, and everything the tests use (./test), the
+#                                Windows and WebAssembly builds' included
 #   scripts/setup.sh tools       all that, and what the scripts run by hand use
 # Several purposes may be given. Quick when everything is there: apt-get runs only for what
 # is missing.
@@ -47,12 +48,17 @@ test=(
 # NSIS, whose makensis cpack runs for the installer, and unzip for the check of the zip.
 windows=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine googletest python3 nsis unzip)
 
+# The WebAssembly build and its tests under node: Debian's emscripten (its libraries come
+# prebuilt in the package), the acorn module that its optimising link runs, and GoogleTest's
+# sources (built for WebAssembly).
+web=(emscripten node-acorn googletest)
+
 # The scripts run by hand, besides what the tests have: the screenshot's capture (ImageMagick's
 # import) and the memory benchmark's /usr/bin/time.
 tools=(imagemagick time)
 
 usage() {
-  echo "usage: scripts/setup.sh stealcalc|drawcalc|test|tools ..." >&2
+  echo "usage: scripts/setup.sh stealcalc|drawcalc|web|test|tools ..." >&2
   exit 2
 }
 (($# > 0)) || usage
@@ -61,9 +67,13 @@ for purpose in "$@"; do
   case "$purpose" in
     stealcalc) packages+=("${stealcalc[@]}") ;;
     drawcalc) packages+=("${stealcalc[@]}" "${drawcalc[@]}") ;;
-    test) packages+=("${stealcalc[@]}" "${drawcalc[@]}" "${test[@]}" "${windows[@]}") ;;
+    web) packages+=("${stealcalc[@]}" "${web[@]}") ;;
+    test)
+      packages+=("${stealcalc[@]}" "${drawcalc[@]}" "${test[@]}" "${windows[@]}" "${web[@]}")
+      ;;
     tools)
-      packages+=("${stealcalc[@]}" "${drawcalc[@]}" "${test[@]}" "${windows[@]}" "${tools[@]}")
+      packages+=("${stealcalc[@]}" "${drawcalc[@]}" "${test[@]}" "${windows[@]}" "${web[@]}"
+        "${tools[@]}")
       ;;
     *) usage ;;
   esac
@@ -88,6 +98,8 @@ if [[ $(id -u) -ne 0 ]]; then
   as_root=(sudo)
 fi
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
+# Another install running at the same time holds the package database's lock: wait for it.
+wait_for_lock=(-o DPkg::Lock::Timeout=900)
+"${as_root[@]}" apt-get "${wait_for_lock[@]}" update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <iosfwd>
+#include <span>
 #include <streambuf>
 
 // Stream buffers straight on a file descriptor that keep the cause of a failed read or
@@ -15,6 +16,8 @@ inline constexpr int standardOutputFd = 1;
 // Reads the descriptor directly, waiting when it has been left non-blocking. A failed
 // read (anything but an interruption) throws from underflow, which the reading stream
 // turns into its bad state; no read is tried after it. The end of input is not an error.
+// Files that Windows tools write may start with a byte-order mark: a UTF-8 one is
+// dropped, and input that starts with a UTF-16 one is handed on as UTF-8.
 class DescriptorReader : public std::streambuf {
 public:
     explicit DescriptorReader(int fd);
@@ -31,14 +34,30 @@ protected:
     int_type underflow() override;
 
 private:
-    // Reads into the buffer (the platform's part): the bytes read, 0 at the end of input
-    // or after a failure, which sets error_.
-    std::size_t fillBuffer();
+    enum class Encoding : unsigned char { undecided, utf8, utf16le, utf16be };
+
+    // Reads into `into` (the platform's part): the bytes read, 0 at the end of input or
+    // after a failure, which sets error_.
+    std::size_t fillBuffer(std::span<char> into);
+    // Read into buffer_ as UTF-8 text, each returning its size (0: the end or a failure).
+    // The first read goes on until the bytes tell a byte-order mark from text.
+    std::size_t readStart();
+    std::size_t readText();
+    // Turns `bytes` of UTF-16 into UTF-8 in buffer_, keeping a character cut short for
+    // the next bytes; at the end of input it becomes U+FFFD, as do lone surrogates.
+    std::size_t decodeUtf16(std::span<const char> bytes, bool atEnd);
 
     int fd_;
     int error_ = 0;
     std::ostream *flushedFirst_ = nullptr;
+    Encoding encoding_ = Encoding::undecided;
+    // UTF-16 read ahead of its decoding: a unit's first byte, a high surrogate.
+    bool hasOddByte_ = false;
+    unsigned char oddByte_ = 0;
+    char16_t highSurrogate_ = 0;
     std::array<char, 1 << 16> buffer_ {};
+    // Raw UTF-16, at most two thirds of buffer_: its UTF-8 always fits there.
+    std::array<char, 1 << 15> raw_ {};
 };
 
 // Writes to the descriptor when full and on flush, waiting when it has been left

@@ -5,10 +5,10 @@
 
 #include "descriptor_wait_posix.h"
 
-std::size_t DescriptorReader::fillBuffer()
+std::size_t DescriptorReader::fillBuffer(std::span<char> into)
 {
     for (;;) {
-        const ssize_t got = read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t got = read(fd_, into.data(), into.size());
         if (got >= 0) {
             return static_cast<std::size_t>(got);
         }

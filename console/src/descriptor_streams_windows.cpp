@@ -101,9 +101,9 @@ int writeAll(HANDLE handle, std::span<const char> text)
 
 } // namespace
 
-std::size_t DescriptorReader::fillBuffer()
+std::size_t DescriptorReader::fillBuffer(std::span<char> into)
 {
-    const Batch batch = readSome(fd_, buffer_);
+    const Batch batch = readSome(fd_, into);
     error_ = batch.error;
     return batch.size;
 }

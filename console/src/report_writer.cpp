@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "general_format.h"
+
 namespace {
 
 constexpr std::size_t flushThreshold = 1 << 16;
@@ -89,10 +91,7 @@ void ReportWriter::appendNumber(double value)
         buffer_.append(digits.data(), result.ptr);
         return;
     }
-    std::array<char, 32> text {};
-    const auto result = std::to_chars(
-        text.data(), text.data() + text.size(), value, std::chars_format::general, 6);
-    buffer_.append(text.data(), result.ptr);
+    buffer_.append(formatGeneral(value, 6).view());
 }
 
 void ReportWriter::flushIfFull()

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cycle_text.h"
+#include "dialogue_cases.h"
 #include "program_through_pipes.h"
 #include "program_under_test.h"
 #include "report_text.h"
@@ -43,32 +44,28 @@ RunResult runStealcalc(const std::string &input)
     return runStealcalc(Launch {input});
 }
 
-const std::string breakevenThenPlus
-    = breakevenBlock("7", "10", "21", "21", "70") + plusEvBlock("8", "10", "24", "14", "80");
-const std::string breakevenOfFour = breakevenBlock("3", "4", "3", "3", "75");
-
-std::string tenZeroBreakevens()
+// `text` (ASCII) as UTF-16 after its byte-order mark, as Windows tools write it.
+std::string utf16LittleEndian(const std::string &text)
 {
-    std::string report;
-    for (int count = 0; count < 10; ++count) {
-        report += breakevenBlock(std::to_string(count), "10", "0", "0", std::to_string(count * 10));
+    std::string result = "\xff\xfe";
+    for (const char c : text) {
+        result += {c, '\0'};
     }
-    return report;
+    return result;
 }
 
-struct PipeCase {
-    const char *name;
-    std::string input;
-    std::string output;
-};
-
-// Names the row in test listings, in place of its bytes.
-void PrintTo(const PipeCase &row, std::ostream *out)
+std::string utf16BigEndian(const std::string &text)
 {
-    *out << row.name;
+    std::string result = "\xfe\xff";
+    for (const char c : text) {
+        result += {'\0', c};
+    }
+    return result;
 }
 
-class PipedDialogue : public testing::TestWithParam<PipeCase> { };
+const std::string utf8Mark = "\xef\xbb\xbf";
+
+class PipedDialogue : public testing::TestWithParam<DialogueCase> { };
 
 TEST_P(PipedDialogue, WritesCyclesUntilInputEnds)
 {
@@ -79,23 +76,31 @@ TEST_P(PipedDialogue, WritesCyclesUntilInputEnds)
     EXPECT_EQ(WEXITSTATUS(result.status), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, PipedDialogue,
-    testing::Values(PipeCase {"TwoCalculations", "10 3 7\n4 1 3\n",
-                        cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)},
-        PipeCase {"RestOfLineDropped", "10 3 7 5\n4 1 3\n",
+INSTANTIATE_TEST_SUITE_P(Inputs, PipedDialogue, testing::ValuesIn(dialogueCases()),
+    [](const testing::TestParamInfo<DialogueCase> &row) { return row.param.name; });
+
+// Byte-order marks, which the program's input layer handles: only at the very start is one a
+// mark, elsewhere it is text.
+INSTANTIATE_TEST_SUITE_P(MarkedInputs, PipedDialogue,
+    testing::Values(
+        DialogueCase {"Utf8MarkAtTheStart", utf8Mark + "10 3 7\n", cycleText(breakevenThenPlus)},
+        DialogueCase {"Utf8MarkAlone", utf8Mark, cycleText("")},
+        DialogueCase {"Utf8MarkLaterIsNotANumber", "10 3 7\n" + utf8Mark + "4 1 3\n",
+            cycleText(breakevenThenPlus) + cycleText("")},
+        DialogueCase {"Utf8MarkCutShortIsNotANumber",
+            "\xef\xbb"
+            "4 1 3\n",
+            cycleText("")},
+        DialogueCase {"Utf16LittleEndian", utf16LittleEndian("10 3 7\r\n4 1 3\r\n"),
             cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)},
-        PipeCase {"OneAnswerPerLine", "10\n3\n7\n", cycleText(breakevenThenPlus)},
-        PipeCase {"LinesEndingInCrLf", "10\r\n3\r\n7\r\n4 1 3\r\n",
+        DialogueCase {"Utf16BigEndian", utf16BigEndian("10 3 7\n4 1 3"),
             cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)},
-        PipeCase {"NoLineEndAtTheEnd", "10 3 7", cycleText(breakevenThenPlus)},
-        PipeCase {"TrailingBlankLines", "4 1 3\n\n  \t\n", cycleText(breakevenOfFour)},
-        PipeCase {"FailedReadLeavesTheRestAtZero", "10 5e 3\n", cycleText(tenZeroBreakevens())},
-        PipeCase {"FailedReadClearedForNextCycle", "abc 1 2\n10 3 7\n",
-            cycleText("") + cycleText(breakevenThenPlus)},
-        PipeCase {"NumberThenLetter", "10x 3 7\n4 1 3\n",
-            cycleText(tenZeroBreakevens()) + cycleText(breakevenOfFour)},
-        PipeCase {"EmptyInput", "", cycleText("")}),
-    [](const testing::TestParamInfo<PipeCase> &row) { return row.param.name; });
+        DialogueCase {"Utf16MarkLaterIsNotANumber",
+            utf16LittleEndian("10 3 7\n") + utf16LittleEndian("4 1 3\n"),
+            cycleText(breakevenThenPlus) + cycleText("")},
+        DialogueCase {"Utf16WithOddByteAtTheEnd", utf16LittleEndian("4 1 3") + "\n",
+            cycleText(breakevenOfFour)}),
+    [](const testing::TestParamInfo<DialogueCase> &row) { return row.param.name; });
 
 TEST(EndedInput, DevNullEndsAfterOneCycle)
 {
@@ -232,6 +237,21 @@ TEST(NonBlockingPipes, SlowInputAndSlowReaderGiveTheWholeOutput)
     EXPECT_EQ(result.errors, "");
     ASSERT_TRUE(WIFEXITED(result.status));
     EXPECT_EQ(WEXITSTATUS(result.status), 0);
+}
+
+// A byte-order mark and UTF-16 units cut across reads, a byte at a time.
+TEST(MarkedInput, ReadByteByByteGivesTheSameCalculations)
+{
+    using namespace std::chrono_literals;
+    for (const std::string &input :
+        {utf8Mark + "10 3 7\n4 1 3\n", utf16LittleEndian("10 3 7\n4 1 3\n")}) {
+        Launch slow {input};
+        slow.inputPace = Pace {1, 1ms};
+        const RunResult result = runStealcalc(slow);
+        EXPECT_EQ(
+            result.output, written(cycleText(breakevenThenPlus) + cycleText(breakevenOfFour)));
+        EXPECT_EQ(result.errors, "");
+    }
 }
 
 // Every count breaks even: the report is endless in practice, so only the closed

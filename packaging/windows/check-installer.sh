@@ -78,11 +78,16 @@ for value in \
   "Publisher    REG_SZ    The pokercalcs developers" \
   "DisplayIcon    REG_SZ    $windows_dir\\$icon" \
   "UninstallString    REG_SZ    \"$windows_dir\\Uninstall.exe\"" \
-  "QuietUninstallString    REG_SZ    \"$windows_dir\\Uninstall.exe\" /S"; do
+  "QuietUninstallString    REG_SZ    \"$windows_dir\\Uninstall.exe\" /S" \
+  "NoModify    REG_DWORD    0x1" "NoRepair    REG_DWORD    0x1"; do
   if ! tr -d '\r' <"$work/uninstall-entry.txt" | grep -qxF "    $value"; then
     fail "the uninstall entry lacks \"$value\"; it holds:"$'\n'"$(cat "$work/uninstall-entry.txt")"
   fi
 done
+
+# Settings > Apps shows a size only when it is a number (in KB).
+tr -d '\r' <"$work/uninstall-entry.txt" | grep -qE '^    EstimatedSize    REG_DWORD    0x[0-9a-f]*[1-9a-f]' ||
+  fail "the uninstall entry has no EstimatedSize as a number: $(cat "$work/uninstall-entry.txt")"
 
 printf '10 3 7\n' | "$wine_run" "$prefix" "$windows_dir\\stealcalc.exe" >"$work/stealcalc.txt" ||
   fail "the installed stealcalc.exe ended with exit code $?"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Checks the Windows release that cpack wrote into a folder: a 64-bit installer, and a zip that
-# holds in one folder exactly the programs, the licence and the README, the two texts with
-# Windows' line ends.
-#   check-packages.sh PACKAGE_FOLDER VERSION PROGRAM...
+# Checks the Windows release that cpack wrote into a folder: a 64-bit installer with its
+# version resource, DPI awareness and icon, and a zip that holds in one folder exactly the
+# programs, the licence and the README, the two texts with Windows' line ends.
+#   check-packages.sh WINDRES PACKAGE_FOLDER VERSION PROGRAM...
+# WINDRES is MinGW-w64's resource compiler, which also lists a program's resources.
 set -euo pipefail
 
-folder=$1
-version=$2
-shift 2
+windres=$1
+folder=$2
+version=$3
+shift 3
 name=pokercalcs-$version-win64
 installer=$folder/$name.exe
 zip=$folder/$name.zip
@@ -23,6 +25,23 @@ done
 # A 32-bit installer would not start on a Windows without 32-bit support.
 [[ $(file -b "$installer") == "PE32+ executable (GUI) x86-64"* ]] ||
   fail "the installer is not a 64-bit Windows program: $(file -b "$installer")"
+
+# What Explorer shows for the installer, and what Windows reads before it starts it.
+resources=$("$windres" -J coff -O rc -i "$installer") || fail "cannot read the installer's resources"
+for value in '"ProductName", "pokercalcs"' "\"ProductVersion\", \"$version\"" \
+  "\"FileVersion\", \"$version\"" '"CompanyName", "The pokercalcs developers"' \
+  "\"FileDescription\", \"pokercalcs $version installer\""; do
+  grep -qF "VALUE $value" <<<"$resources" || fail "the installer's version resource lacks $value"
+done
+grep -qF "PRODUCTVERSION ${version//./, }, 0" <<<"$resources" ||
+  fail "the installer's version numbers are not $version"
+# Without it Windows stretches the pages' bitmap at 150 % and more, and they look blurred.
+grep -qaE "<dpiAware[^>]*>true</dpiAware>" "$installer" || fail "the installer's manifest is not DPI-aware"
+# The icon group's sizes, as the group lists them ("\000" is 256).
+for size in '\020\020' '\040\040' '\060\060' '\000\000'; do
+  grep -qF "\"$size\\000\\000\", 1, 32," <<<"$resources" ||
+    fail "the installer's icon has no 32-bit image of ${size} (octal) pixels"
+done
 
 expected=$(printf "$name/%s\n" LICENSE.txt README.txt "${@/%/.exe}" | sort)
 entries=$(unzip -Z1 "$zip" | sort)

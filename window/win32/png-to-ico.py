@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes a Windows icon with one 32-bit image (BGRA bitmap and mask) from an 8-bit RGBA PNG.
+"""Writes a Windows icon with one 32-bit image (BGRA bitmap and mask) for each 8-bit RGBA PNG.
 
-    png-to-ico.py INPUT.png OUTPUT.ico
+    png-to-ico.py INPUT.png... OUTPUT.ico
 
 A bitmap image rather than an embedded PNG: every version of Windows and Wine draws it.
 """
@@ -53,7 +53,7 @@ def read_rgba_png(path):
     return width, height, rows
 
 
-def icon(width, height, rows):
+def image(width, height, rows):
     pixels = b"".join(
         bytes(b for i in range(0, len(row), 4) for b in (row[i + 2], row[i + 1], row[i], row[i + 3]))
         for row in reversed(rows)
@@ -68,18 +68,28 @@ def icon(width, height, rows):
                 bits[x // 8] |= 0x80 >> (x % 8)
         mask += bits
     header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
-    image = header + pixels + bytes(mask)
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(image), 6 + 16)
-    return directory + entry + image
+    return header + pixels + bytes(mask)
+
+
+def icon(pictures):
+    directory = struct.pack("<HHH", 0, 1, len(pictures))
+    offset = 6 + 16 * len(pictures)
+    images = b""
+    for width, height, rows in pictures:
+        data = image(width, height, rows)
+        # 256 is written as 0 in the directory's byte.
+        directory += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+        images += data
+    return directory + images
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: png-to-ico.py INPUT.png OUTPUT.ico")
-    width, height, rows = read_rgba_png(sys.argv[1])
-    with open(sys.argv[2], "wb") as file:
-        file.write(icon(width, height, rows))
+    if len(sys.argv) < 3:
+        sys.exit("usage: png-to-ico.py INPUT.png... OUTPUT.ico")
+    pictures = [read_rgba_png(path) for path in sys.argv[1:-1]]
+    with open(sys.argv[-1], "wb") as file:
+        file.write(icon(pictures))
 
 
 main()

@@ -71,6 +71,9 @@ std::locale germanStreamLocale()
 
 TEST(FloatToStrLocaleTest, KeepsThePointInACommaLocale)
 {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly has no locale but the C one";
+#endif
     ASSERT_NE(std::setlocale(LC_ALL, germanCLocale), nullptr);
     ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     const std::locale previous = std::locale::global(germanStreamLocale());

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -50,13 +51,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextToNumberTest,
         Reading {"largest_double", "1.7976931348623157e308", DBL_MAX},
         Reading {"underflows_to_zero", "1e-400", 0.0},
         Reading {"negative_underflows_to_zero", "-0.0001e-400", 0.0},
-        Reading {"subnormal", "1e-310", 1e-310}, Reading {"zero_with_huge_exponent", "0e-400", 0.0},
+        Reading {"subnormal", "1e-310", 1e-310},
+        Reading {"smallest_subnormal", "4.9e-324", std::numeric_limits<double>::denorm_min()},
+        Reading {"zero_with_huge_exponent", "0e-400", 0.0},
         Reading {"second_point_ends_the_number", "12.5.3", 12.5},
         Reading {"negative_zero_then_a_second_point", "-0.0.5", -0.0},
         Reading {"comma_ends_the_number", "124,56", 124.0},
         Reading {"point_as_the_hint_shows", "124.56", 124.56},
         Reading {"no_word_for_infinity", "inf", 0.0},
         Reading {"no_word_for_not_a_number", "nan", 0.0}, Reading {"no_hexadecimal", "0x1A", 0.0},
+        Reading {"hexadecimal_letter_ends_the_number", "5f", 5.0},
+        Reading {"letter_of_nan_ends_the_number", "2n", 2.0},
         Reading {"eight_bit_character_ends_the_number", "3\xc2\xbd", 3.0}),
     [](const testing::TestParamInfo<Reading> &row) { return std::string(row.param.name); });
 

@@ -1,9 +1,10 @@
 #include "number_reading.h"
 
-#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <system_error>
+
+#include "nearest_double.h"
 
 namespace {
 
@@ -79,15 +80,13 @@ public:
         exponent_ = exponent_ < exponentCap ? exponent_ * 10 + (digit - '0') : exponentCap;
     }
 
-    [[nodiscard]] bool isNonZero() const { return !digits_.empty(); }
-
     // A text with the same correctly rounded double: a dropped non-zero digit becomes
     // a 1 after the kept digits, which no halfway case between two doubles reaches.
     [[nodiscard]] std::string shortText() const
     {
         std::string text;
         if (negative_) {
-            text.push_back('-'); // from_chars takes no plus sign
+            text.push_back('-'); // the conversion needs no plus sign
         }
         if (digits_.empty()) {
             text.push_back('0');
@@ -185,17 +184,14 @@ bool readNumber(std::istream &in, double &value)
     }
 
     std::ios::iostate state = source.ended() ? std::ios::eofbit : std::ios::goodbit;
-    double parsed = 0.0;
+    std::optional<double> parsed;
     if (complete) {
-        // Only grammar-checked text reaches the conversion; a range error shows as
-        // infinity or as zero from non-zero digits, never for a subnormal.
-        const std::string text = number.shortText();
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-        complete = error == std::errc {} && end == text.data() + text.size()
-            && (parsed != 0.0 || !number.isNonZero());
+        // Only grammar-checked text reaches the conversion.
+        parsed = nearestDouble(number.shortText());
+        complete = parsed.has_value();
     }
     if (complete) {
-        value = parsed;
+        value = *parsed;
     } else {
         state |= std::ios::failbit;
     }

@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+"""Checks the relative links of the project's Markdown documents: every linked file exists,
+and every #anchor names a heading of its file, so that a moved file or heading leaves no dead
+link. Works offline; links to other sites are not followed.
+
+    check-links.py ROOT [FILE.md ...]   the given files, or README.md, CHANGELOG.md and docs/*.md
+"""
+import re
+import sys
+from pathlib import Path
+
+LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)\)")
+FENCE = re.compile(r"^\s*(```|~~~)")
+
+
+def prose_lines(path):
+    """The lines outside fenced code blocks, with their numbers."""
+    in_code = False
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if FENCE.match(line):
+            in_code = not in_code
+        elif not in_code:
+            yield number, line
+
+
+def anchor(heading):
+    """The anchor that GitHub gives a heading."""
+    text = heading.strip().lower().replace("`", "")
+    text = re.sub(r"[^\w\- ]", "", text)
+    return text.replace(" ", "-")
+
+
+def anchors(path):
+    found = set()
+    for _, line in prose_lines(path):
+        match = re.match(r"#{1,6} (.+)", line)
+        if match:
+            found.add(anchor(match.group(1)))
+    return found
+
+
+def dead_links(path):
+    for number, line in prose_lines(path):
+        for target in LINK.findall(re.sub(r"`[^`]*`", "", line)):
+            if re.match(r"[a-z]+:", target):
+                continue
+            file_part, _, fragment = target.partition("#")
+            linked = (path.parent / file_part).resolve() if file_part else path
+            if not linked.exists():
+                yield f"{path}:{number}: no file {file_part}"
+            elif fragment and linked.suffix == ".md" and fragment not in anchors(linked):
+                yield f"{path}:{number}: no heading #{fragment} in {linked.name}"
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    root = Path(sys.argv[1])
+    files = [Path(name) for name in sys.argv[2:]] or [
+        root / "README.md", root / "CHANGELOG.md", *sorted((root / "docs").glob("*.md"))]
+    problems = [problem for path in files for problem in dead_links(path)]
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    if problems:
+        sys.exit(f"check-links.py: {len(problems)} dead link(s)")
+    print(f"check-links.py: the links of {len(files)} documents lead somewhere")
+
+
+main()
