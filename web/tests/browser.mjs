@@ -10,7 +10,7 @@ import puppeteer from 'puppeteer-core';
 const serverScript = fileURLToPath(new URL('../static-server.mjs', import.meta.url));
 
 // The browser's program as found on the PATH.
-function programOnPath(name) {
+export function programOnPath(name) {
   for (const folder of (process.env.PATH ?? '').split(delimiter)) {
     const path = join(folder, name);
     try {
