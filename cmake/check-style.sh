@@ -4,7 +4,8 @@
 #   check-style.sh format             clang-format: every C++ file as .clang-format lays it out
 #   check-style.sh tidy BUILD_DIR     clang-tidy on the programs' sources, with the compile
 #                                     commands of BUILD_DIR (tests are left out: they take
-#                                     minutes to analyse and Qt Test wants member slots)
+#                                     minutes to analyse and Qt Test wants member slots; the
+#                                     browser's files need emscripten's headers)
 #   check-style.sh tidy-windows BUILD_DIR
 #                                     the same on the Windows files (*_windows.cpp and the
 #                                     Win32 window), with the compile commands of a MinGW-w64

@@ -3,8 +3,9 @@
 # same bytes; on a difference it names the files that differ and shows diffoscope's report of
 # them. From a git checkout each build is of a clone of the last commit; from a tree that is no
 # checkout (a release tarball), of a copy of the tree as it is.
-#   packaging/check-reproducible.sh deb|windows [source tree]
-# deb: the Debian package. windows: the Windows programs, the installer and the zip.
+#   packaging/check-reproducible.sh deb|windows|web [source tree]
+# deb: the Debian package. windows: the Windows programs, the installer and the zip. web: the
+# browser edition's zip (the site, WebAssembly modules included).
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/deb/built-package.sh
 source "$(dirname "$0")/deb/built-package.sh"
@@ -13,8 +14,9 @@ kind=${1:-}
 case $kind in
   deb) preset=ci ;;
   windows) preset=windows ;;
+  web) preset=web ;;
   *)
-    echo "usage: packaging/check-reproducible.sh deb|windows [source tree]" >&2
+    echo "usage: packaging/check-reproducible.sh deb|windows|web [source tree]" >&2
     exit 2
     ;;
 esac
@@ -60,6 +62,10 @@ build_release() {
       (cd "$build" && compgen -G "package/pokercalcs-*-win64.*" &&
         find console window -name '*.exe' -not -path '*/tests/*' -not -path '*/CMakeFiles/*') |
         sort
+      ;;
+    web)
+      (cd "$tree" && cpack --preset web >/dev/null)
+      (cd "$build" && compgen -G "package/pokercalcs-*-web.zip")
       ;;
   esac
 }

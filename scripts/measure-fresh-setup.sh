@@ -2,16 +2,17 @@
 # Measures one of the README's commands as a new user meets it: on a fresh Debian 12 minbase
 # root (debootstrap), from a `git archive HEAD` tarball (no .git, no git program), counts the
 # packages the command adds and the minutes it takes. Run by hand, as root, from a checkout:
-#   scripts/measure-fresh-setup.sh stealcalc|drawcalc|test NEW_ROOT_FOLDER
+#   scripts/measure-fresh-setup.sh stealcalc|drawcalc|web|test NEW_ROOT_FOLDER
 #     stealcalc: printf '10 3 7\n' | ./run stealcalc   (ends at the end of its input)
 #     drawcalc:  ./run drawcalc                          (ends where it needs a display)
+#     web:       ./run web                               (ends once drawcalc's page is served)
 #     test:      ./test                                  (the whole suite; must pass)
 # MIRROR chooses the Debian mirror (default http://deb.debian.org/debian). The root is kept
 # for a look inside; remove it with rm -rf once the script has ended.
 set -euo pipefail
 
 usage() {
-  echo "usage: scripts/measure-fresh-setup.sh stealcalc|drawcalc|test NEW_ROOT_FOLDER" >&2
+  echo "usage: scripts/measure-fresh-setup.sh stealcalc|drawcalc|web|test NEW_ROOT_FOLDER" >&2
   exit 2
 }
 (($# == 2)) || usage
@@ -20,6 +21,15 @@ root=$2
 case "$purpose" in
   stealcalc) command="printf '10 3 7\n' | ./run stealcalc" ;;
   drawcalc) command='./run drawcalc' ;;
+  # The server runs until it is stopped: once it has served a page, it is stopped by its id.
+  web)
+    command='./run web >/root/run-web.log 2>&1 & server=$!
+      until grep -q "^http://" /root/run-web.log || ! kill -0 $server 2>/dev/null; do sleep 1; done
+      cat /root/run-web.log
+      address=$(grep -m 1 "^http://" /root/run-web.log) &&
+        node -e "fetch(process.argv[1]).then((r) => process.exit(r.ok ? 0 : 1))" "${address}drawcalc/"
+      served=$?; kill $server; exit $served'
+    ;;
   test) command='./test </dev/null' ;;
   *) usage ;;
 esac

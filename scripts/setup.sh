@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that a purpose needs, and none that they only recommend:
 #   scripts/setup.sh stealcalc   building and running the console calculator (./run stealcalc)
 #   scripts/setup.sh drawcalc    that, and building and running the window (./run drawcalc)
-#   scripts/setup.sh web         the WebAssembly build and its tests under node
+#   scripts/setup.sh web         the WebAssembly build, its tests under node, and the browser
+#                                edition's site (./run web); its browser tests need `test`
 #   scripts/setup.sh test        both programs, and everything the tests use (./test), the
 #                                Windows and WebAssembly builds' included
 #   scripts/setup.sh tools       all that, and what the scripts run by hand use
@@ -53,6 +54,14 @@ windows=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine googletest python3 ns
 # sources (built for WebAssembly).
 web=(emscripten node-acorn googletest)
 
+# The browser edition's site (./run web): rsvg-convert for the icons, and npm for the pinned
+# npm packages (xterm, and the tests' driver), unless a node from elsewhere brings its own npm
+# (with which Debian's npm package conflicts).
+site=(librsvg2-bin)
+command -v npm >/dev/null || site+=(npm)
+# Its tests: the two browsers they drive headless, and the fonts the pages ask for.
+browsers=(chromium firefox-esr fonts-liberation fonts-dejavu-core)
+
 # The scripts run by hand, besides what the tests have: the screenshot's capture (ImageMagick's
 # import) and the memory benchmark's /usr/bin/time.
 tools=(imagemagick time)
@@ -67,13 +76,15 @@ for purpose in "$@"; do
   case "$purpose" in
     stealcalc) packages+=("${stealcalc[@]}") ;;
     drawcalc) packages+=("${stealcalc[@]}" "${drawcalc[@]}") ;;
-    web) packages+=("${stealcalc[@]}" "${web[@]}") ;;
+    web) packages+=("${stealcalc[@]}" "${web[@]}" "${site[@]}") ;;
     test)
       packages+=("${stealcalc[@]}" "${drawcalc[@]}" "${test[@]}" "${windows[@]}" "${web[@]}")
+      packages+=("${site[@]}" "${browsers[@]}")
       ;;
     tools)
       packages+=("${stealcalc[@]}" "${drawcalc[@]}" "${test[@]}" "${windows[@]}" "${web[@]}"
         "${tools[@]}")
+      packages+=("${site[@]}" "${browsers[@]}")
       ;;
     *) usage ;;
   esac

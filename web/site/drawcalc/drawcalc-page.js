@@ -1,0 +1,45 @@
+// Wires the form to the calculation in WebAssembly: the four texts go in as typed, the two
+// result texts come back as the desktop window shows them.
+import createDrawcalcModule from './drawcalc.js';
+import '../register-service-worker.js';
+
+const field = (id) => document.getElementById(id);
+
+async function loadCalculation() {
+  const module = await createDrawcalcModule();
+  const calculate = module.cwrap('drawcalc_calculate', 'string',
+    ['number', 'number', 'number', 'number']);
+  // Texts go through the module's heap, not its stack, which a long pasted text would overflow.
+  const toHeap = (text) => {
+    const size = module.lengthBytesUTF8(text) + 1;
+    const pointer = module._malloc(size);
+    module.stringToUTF8(text, pointer, size);
+    return pointer;
+  };
+  return (texts) => {
+    const pointers = texts.map(toHeap);
+    try {
+      return calculate(...pointers).split('\n');
+    } finally {
+      pointers.forEach((pointer) => module._free(pointer));
+    }
+  };
+}
+
+const calculation = loadCalculation();
+calculation.then(
+  () => { document.documentElement.dataset.ready = 'true'; },
+  (error) => {
+    const failure = field('LoadFailure');
+    failure.textContent = `drawcalc: cannot load the calculation: ${error}`;
+    failure.hidden = false;
+  });
+
+// A button click: Enter and Space on the focused button click it too.
+field('Button1').addEventListener('click', async () => {
+  const calculate = await calculation;
+  const [callEv, foldEv] = calculate(['MoneyToCallEdit', 'WinningsEdit', 'KnownCardsEdit',
+    'OutsEdit'].map((id) => field(id).value));
+  field('CallEvEdit').value = callEv;
+  field('FoldEvEdit').value = foldEv;
+});

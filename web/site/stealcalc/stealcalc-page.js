@@ -1,0 +1,61 @@
+// The console calculator in a terminal: the program is the C++ one, compiled to WebAssembly
+// with a terminal layer that reads and writes through this page's terminal.
+import './adopted-style-sheets.js';
+import createStealcalcModule from './stealcalc.js';
+import { LineDiscipline } from './line-discipline.js';
+import '../register-service-worker.js';
+
+const columns = 80;
+const rows = 25;
+const element = document.getElementById('terminal');
+
+// The largest font up to 15 px at which 80 columns fit the screen's width; a monospace
+// character is about 0.6 em wide.
+const fittingFontSize = () => {
+  const width = element.clientWidth - 8;
+  return Math.max(4, Math.min(15, Math.floor((width / (columns * 0.62)) * 10) / 10));
+};
+
+// xterm is the page's largest script: the program loads and starts while it loads, and its
+// first output waits for the terminal.
+let lineDiscipline = null;
+const terminalReady = import('./xterm/xterm.mjs').then(({ Terminal }) => {
+  const terminal = new Terminal({
+    cols: columns,
+    rows,
+    convertEol: true, // "\n" goes to the start of the next line, as a terminal's output does
+    screenReaderMode: true,
+    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
+    fontSize: fittingFontSize(),
+    scrollback: 1000,
+  });
+  terminal.open(element);
+  terminal.focus();
+  window.addEventListener('resize', () => {
+    terminal.options.fontSize = fittingFontSize();
+  });
+  lineDiscipline = new LineDiscipline(terminal);
+  return lineDiscipline;
+});
+
+// The program sees the terminal through these. The page shows what the program waits for, and
+// counts the waits, so that a script driving the page knows when its input has been taken.
+const page = document.documentElement.dataset;
+page.waits = '0';
+const waitingFor = (state, wait) => {
+  page.state = state;
+  page.waits = String(Number(page.waits) + 1);
+  return wait.finally(() => {
+    page.state = 'running';
+  });
+};
+const pageTerminal = {
+  read: (maxBytes) => waitingFor('line', terminalReady.then((terminal) => terminal.read(maxBytes))),
+  readKey: () => waitingFor('key', terminalReady.then((terminal) => terminal.readKey())),
+  dropTypedAhead: () => lineDiscipline?.dropTypedAhead(),
+  write: (bytes) => terminalReady.then((terminal) => terminal.write(bytes)),
+};
+
+createStealcalcModule({ terminal: pageTerminal }).catch(async (error) => {
+  (await terminalReady).write(`stealcalc: cannot load the program: ${error}\r\n`);
+});

@@ -1,0 +1,418 @@
+// The site in a real browser, as a user meets it: the drawcalc form, the stealcalc terminal,
+// accessibility, a phone's screen, and both pages with the server gone.
+//   node --test-reporter=spec site.test.mjs chromium|firefox SITE_FOLDER
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { after, before, describe, it } from 'node:test';
+import { createRequire } from 'node:module';
+import { launchBrowser, startServer, stopServer, waitUntil } from './browser.mjs';
+
+const [browserName, siteFolder] = process.argv.slice(2);
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+  'utf8');
+
+// The rows that the window tests of every desktop shell share.
+function typedCalculations() {
+  const header = readFileSync(new URL('../../window/common/tests/typed_calculations.h',
+    import.meta.url), 'utf8');
+  const rows = [...header.matchAll(/TypedCalculation\s*\{([^}]*)\}/g)]
+    .map((row) => [...row[1].matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((text) => text[1]))
+    .filter((texts) => texts.length === 7);
+  assert.ok(rows.length > 0, 'no rows found in typed_calculations.h');
+  return rows.map(([name, moneyToCall, winnings, knownCards, outs, callEv, foldEv]) => ({
+    name, moneyToCall, winnings, knownCards, outs, callEv, foldEv,
+  }));
+}
+
+const inputFields = ['MoneyToCallEdit', 'WinningsEdit', 'KnownCardsEdit', 'OutsEdit'];
+const resultFields = ['CallEvEdit', 'FoldEvEdit'];
+
+// The window's controls: Left, Top, Width, Height, in the window's tab order where they take
+// focus.
+const controls = [
+  ['Button1', 195, 296, 75, 25], ['MoneyToCallEdit', 195, 64, 137, 21],
+  ['WinningsEdit', 195, 91, 137, 21], ['KnownCardsEdit', 195, 127, 137, 21],
+  ['OutsEdit', 195, 162, 137, 21], ['CallEvEdit', 195, 207, 137, 21],
+  ['FoldEvEdit', 195, 239, 137, 21], ['Label1', 8, 65, 89, 16], ['Label2', 8, 96, 181, 16],
+  ['Label3', 8, 163, 62, 16], ['Label4', 8, 208, 49, 16], ['Label5', 8, 239, 52, 16],
+  ['Label6', 8, 8, 343, 19], ['Label7', 8, 128, 153, 16],
+];
+const tabOrder = controls.slice(0, 7).map(([id]) => id);
+const captions = {
+  MoneyToCallEdit: 'Money to call:', WinningsEdit: 'Money to win after your call:',
+  KnownCardsEdit: 'Amount of known cards:', OutsEdit: 'Your outs:', CallEvEdit: 'Call EV:',
+  FoldEvEdit: 'Fold EV:',
+};
+
+let server;
+let browser;
+let page;
+
+async function open(path, viewport = { width: 1024, height: 768 }) {
+  await page.setViewport(viewport);
+  await page.goto(new URL(path, server.address).href, { waitUntil: 'load' });
+}
+
+async function openDrawcalc(viewport) {
+  await open('drawcalc/', viewport);
+  await waitUntil(page, 'the calculation to load',
+    () => document.documentElement.dataset.ready === 'true');
+}
+
+const valueOf = (id) => page.$eval(`#${id}`, (field) => field.value);
+const resultTexts = () => Promise.all(resultFields.map(valueOf));
+
+async function fillInputs(texts) {
+  for (const [index, id] of inputFields.entries()) {
+    await page.$eval(`#${id}`, (field) => { field.value = ''; });
+    await page.type(`#${id}`, texts[index]);
+  }
+}
+
+async function clearResults() {
+  await page.$$eval('#CallEvEdit, #FoldEvEdit', (fields) => fields.forEach((field) => {
+    field.value = '';
+  }));
+}
+
+// The stealcalc terminal's screen as shown: its rows without trailing blanks, and without the
+// empty rows below the last written one.
+async function screen() {
+  const rows = await page.$$eval('.xterm-rows > div',
+    (divs) => divs.map((div) => div.textContent.replace(/\s+$/, '')));
+  while (rows.length > 0 && rows[rows.length - 1] === '') {
+    rows.pop();
+  }
+  return rows.join('\n');
+}
+
+// What a terminal of 25 rows shows after this text has been written to it, in the same form.
+function shownOnScreen(text) {
+  const rows = text.split('\n').slice(-25).map((row) => row.replace(/\s+$/, ''));
+  while (rows.length > 0 && rows[rows.length - 1] === '') {
+    rows.pop();
+  }
+  return rows.join('\n');
+}
+
+async function waitForScreen(expected, what) {
+  try {
+    await waitUntil(page, what, async (text) => {
+      const rows = [...document.querySelectorAll('.xterm-rows > div')]
+        .map((div) => div.textContent.replace(/\s+$/, ''));
+      while (rows.length > 0 && rows[rows.length - 1] === '') {
+        rows.pop();
+      }
+      return rows.join('\n') === text;
+    }, expected);
+  } catch (error) {
+    assert.equal(await screen(), expected, error.message);
+  }
+}
+
+const waits = () => page.evaluate(() => Number(document.documentElement.dataset.waits));
+
+// Types one line and waits until the program has taken it and waits again.
+async function typeLine(line) {
+  const before = await waits();
+  await page.keyboard.type(line);
+  await page.keyboard.press('Enter');
+  await waitUntil(page, `the program to take "${line}"`,
+    (count) => Number(document.documentElement.dataset.waits) > count, before);
+}
+
+async function openStealcalc(viewport) {
+  await open('stealcalc/', viewport);
+  await waitUntil(page, 'the first prompt', () => document.documentElement.dataset.state === 'line');
+}
+
+// The console's texts, as its pipe tests build them.
+const hintBlock = '[HINT: Calculated on a amount of 50 attempts you need 76.3636% fold equity\n'
+  + 'Calculated on a amount of 8000000 attempts you need 75% fold equity.]\n\n'
+  + 'So any2 would be profitable vs. 75% 3bet fold equity.\n';
+const pressEnter = 'Press enter for a new calculation\n';
+const breakevenBlock = (attempt, maxAttempts, plusEv, minusEv, foldEquity) => `
+Breakeven after ${attempt} of ${maxAttempts} attempts
++EV: ${plusEv}
+-EV: ${minusEv}
+Necessary fold equity: ${foldEquity}%
+`;
+const plusEvBlock = (attempt, maxAttempts, plusEv, minusEv, foldEquity) => `
+${'~'.repeat(80)}
+Plus EV after ${attempt} of ${maxAttempts} attempts
++EV: ${plusEv}
+-EV: ${minusEv}
+Necessary fold equity: ${foldEquity}%
+
+
+`;
+const breakevenThenPlus = breakevenBlock(7, 10, 21, 21, 70) + plusEvBlock(8, 10, 24, 14, 80);
+const breakevenOfFour = breakevenBlock(3, 4, 3, 3, 75);
+const tenZeroBreakevens = Array.from({ length: 10 },
+  (_, count) => breakevenBlock(count, 10, 0, 0, count * 10)).join('');
+const oneLine = (answers) => `Max attempts: ${answers}\nBet size + blinds: Reraise size: `;
+
+// One cycle after another on the same page: the lines typed, the dialogue that the terminal
+// shows between the hint and the report (prompts and echoed answers), and the report.
+const cycles = [
+  { name: 'breakeven then plus EV', lines: ['10 3 7'], dialogue: oneLine('10 3 7'),
+    report: breakevenThenPlus },
+  { name: 'one answer per line', lines: ['4', '1', '3'],
+    dialogue: 'Max attempts: 4\nBet size + blinds: 1\nReraise size: 3\n', report: breakevenOfFour },
+  { name: 'rest of the line is dropped', lines: ['10 3 7 5'], dialogue: oneLine('10 3 7 5'),
+    report: breakevenThenPlus },
+  { name: 'the dropped rest answers nothing', lines: ['4 1 3'], dialogue: oneLine('4 1 3'),
+    report: breakevenOfFour },
+  { name: 'failed read leaves the rest at zero', lines: ['10 5e 3'], dialogue: oneLine('10 5e 3'),
+    report: tenZeroBreakevens },
+  { name: 'failed read, no report', lines: ['abc 1 2'], dialogue: oneLine('abc 1 2'), report: '' },
+  { name: 'failed read cleared for the next cycle', lines: ['10 3 7'], dialogue: oneLine('10 3 7'),
+    report: breakevenThenPlus },
+  { name: 'number then letter', lines: ['10x 3 7'], dialogue: oneLine('10x 3 7'),
+    report: tenZeroBreakevens },
+];
+
+async function axeViolations() {
+  await page.evaluate(axeSource);
+  const results = await page.evaluate(() => window.axe.run(document));
+  return results.violations.map((violation) => ({
+    id: violation.id,
+    targets: violation.nodes.map((node) => node.target.join(' ')),
+  }));
+}
+
+before(async () => {
+  server = await startServer(siteFolder);
+  browser = await launchBrowser(browserName);
+  page = await browser.newPage();
+});
+
+after(async () => {
+  await browser?.close();
+  if (server) {
+    await stopServer(server);
+  }
+});
+
+describe(`drawcalc page in ${browserName}`, () => {
+  it('shows the desktop texts for the typed calculations', async () => {
+    await openDrawcalc();
+    for (const row of typedCalculations()) {
+      await fillInputs([row.moneyToCall, row.winnings, row.knownCards, row.outs]);
+      await clearResults();
+      await page.click('#Button1');
+      await waitUntil(page, 'the results', () => document.getElementById('CallEvEdit').value !== '');
+      assert.deepEqual(await resultTexts(), [row.callEv, row.foldEv], row.name);
+    }
+  });
+
+  it('places each control at the window\'s place and size, captions in their fonts', async () => {
+    await openDrawcalc();
+    const form = await page.$eval('#Form1', (element) => {
+      const box = element.getBoundingClientRect();
+      return [box.left, box.top, box.width, box.height];
+    });
+    assert.deepEqual(form, [0, 0, 375, 342]);
+    for (const [id, ...expected] of controls) {
+      const box = await page.$eval(`#${id}`, (element) => {
+        const rect = element.getBoundingClientRect();
+        return [rect.left, rect.top, rect.width, rect.height];
+      });
+      box.forEach((value, index) => assert.ok(Math.abs(value - expected[index]) <= 1,
+        `${id}: [${box}] is not [${expected}]`));
+    }
+    // A caption's text is about as wide as the window's box for it: Arial or a font of its
+    // metrics, bold, not a wider fallback.
+    const captionWidths = await page.$$eval('label, #Label6', (labels) => labels.map((label) => {
+      const range = document.createRange();
+      range.selectNodeContents(label);
+      return [label.id, range.getBoundingClientRect().width, label.getBoundingClientRect().width];
+    }));
+    for (const [id, textWidth, boxWidth] of captionWidths) {
+      assert.ok(Math.abs(textWidth - boxWidth) <= 0.05 * boxWidth,
+        `${id}: text ${textWidth} px wide in a box of ${boxWidth} px`);
+    }
+    const styles = await page.$$eval('#Label1, #Label6, #Button1, #OutsEdit', (elements) =>
+      elements.map((element) => {
+        const style = getComputedStyle(element);
+        return [element.id, style.fontSize, style.fontWeight, style.color];
+      }));
+    assert.deepEqual(styles, [
+      ['Label6', '16px', '700', 'rgb(255, 0, 0)'], ['Button1', '11px', '400', 'rgb(0, 0, 0)'],
+      ['Label1', '13px', '700', 'rgb(0, 0, 0)'], ['OutsEdit', '11px', '400', 'rgb(0, 0, 0)'],
+    ]);
+  });
+
+  it('starts with focus on the button and tabs in the window\'s order', async () => {
+    await openDrawcalc();
+    const focused = [await page.evaluate(() => document.activeElement.id)];
+    for (let step = 1; step < tabOrder.length; step += 1) {
+      await page.keyboard.press('Tab');
+      focused.push(await page.evaluate(() => document.activeElement.id));
+    }
+    assert.deepEqual(focused, tabOrder);
+  });
+
+  it('calculates on Enter and on Space at the button, not on Enter in a field', async () => {
+    await openDrawcalc();
+    await fillInputs(['10', '100', '6', '9']);
+    const address = page.url();
+    await page.focus('#OutsEdit');
+    await page.keyboard.press('Enter');
+    // A click that was going to happen would have shown by now: a calculation takes a few ms.
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.deepEqual(await resultTexts(), ['', '']);
+    assert.equal(page.url(), address);
+    assert.equal(await valueOf('OutsEdit'), '9');
+    for (const key of ['Enter', ' ']) {
+      await clearResults();
+      await page.focus('#Button1');
+      await page.keyboard.press(key);
+      await waitUntil(page, `the results after the key "${key}"`,
+        () => document.getElementById('FoldEvEdit').value !== '');
+      assert.deepEqual(await resultTexts(), ['19.5652173913043', '-8.04347826086957'],
+        `key "${key}"`);
+    }
+  });
+
+  it('keeps the results read-only but focusable and selectable', async () => {
+    await openDrawcalc();
+    await fillInputs(['10', '100', '6', '9']);
+    await page.click('#Button1');
+    await waitUntil(page, 'the results', () => document.getElementById('CallEvEdit').value !== '');
+    await page.focus('#CallEvEdit');
+    await page.keyboard.type('7');
+    await page.keyboard.press('Backspace');
+    assert.equal(await valueOf('CallEvEdit'), '19.5652173913043');
+    const selected = await page.$eval('#CallEvEdit', (field) => {
+      field.select();
+      return [document.activeElement.id, field.value.slice(field.selectionStart, field.selectionEnd)];
+    });
+    assert.deepEqual(selected, ['CallEvEdit', '19.5652173913043']);
+  });
+});
+
+describe(`stealcalc page in ${browserName}`, () => {
+  it('shows each report as the Linux terminal does, clears on one key, starts again', async () => {
+    await openStealcalc();
+    await waitForScreen(shownOnScreen(`${hintBlock}Max attempts: `), 'the first prompt');
+    for (const cycle of cycles) {
+      for (const line of cycle.lines) {
+        await typeLine(line);
+      }
+      await waitUntil(page, `the key wait after ${cycle.name}`,
+        () => document.documentElement.dataset.state === 'key');
+      await waitForScreen(shownOnScreen(hintBlock + cycle.dialogue + cycle.report + pressEnter),
+        cycle.name);
+      await page.keyboard.press('x');
+      await waitUntil(page, `the next cycle after ${cycle.name}`,
+        () => document.documentElement.dataset.state === 'line');
+      // The screen and its scrollback are cleared, and the key is not echoed.
+      await waitForScreen(shownOnScreen(`${hintBlock}Max attempts: `),
+        `the clear after ${cycle.name}`);
+      assert.equal(await page.$$eval('.xterm-rows > div', (rows) => rows.length), 25);
+    }
+  });
+
+  it('reads a pasted text of several lines as typed lines, and Backspace deletes', async () => {
+    await openStealcalc();
+    // A paste event as the browser gives it; Firefox keeps no data set by a script in a
+    // DataTransfer, so the event carries the text itself.
+    await page.$eval('.xterm-helper-textarea', (input, text) => {
+      const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+      Object.defineProperty(paste, 'clipboardData',
+        { value: { getData: (type) => (type === 'text/plain' ? text : '') } });
+      input.dispatchEvent(paste);
+    }, '10\n3\n7\n');
+    await waitUntil(page, 'the key wait after the paste',
+      () => document.documentElement.dataset.state === 'key');
+    await waitForScreen(shownOnScreen(
+      `${hintBlock}Max attempts: 10\n3\n7\nBet size + blinds: Reraise size: ${breakevenThenPlus}`
+      + pressEnter), 'the pasted lines');
+    await page.keyboard.press('Enter');
+    await waitUntil(page, 'the next cycle', () => document.documentElement.dataset.state === 'line');
+    await page.keyboard.type('19');
+    await page.keyboard.press('Backspace');
+    await typeLine('0 3 7');
+    await waitForScreen(shownOnScreen(`${hintBlock}${oneLine('10 3 7')}${breakevenThenPlus}`
+      + pressEnter), 'the line after Backspace');
+  });
+
+  it('gives screen readers the terminal\'s text', async () => {
+    await openStealcalc();
+    await waitUntil(page, 'the prompt in the accessibility tree', () => (document
+      .querySelector('.xterm-accessibility-tree')?.textContent ?? '').includes('Max attempts:'));
+  });
+});
+
+describe(`accessibility in ${browserName}`, () => {
+  it('finds no violation but the hint\'s own contrast', async () => {
+    const pages = { '': [], 'stealcalc/': [], 'drawcalc/': [{ id: 'color-contrast', targets: ['#Label6'] }] };
+    for (const [path, expected] of Object.entries(pages)) {
+      await open(path);
+      if (path === 'stealcalc/') {
+        await waitUntil(page, 'the first prompt', () => document.documentElement.dataset.state === 'line');
+      }
+      assert.deepEqual(await axeViolations(), expected, `page /${path}`);
+    }
+  });
+
+  it('names each field by its caption', async () => {
+    await openDrawcalc();
+    await page.evaluate(axeSource);
+    const names = await page.evaluate((ids) => {
+      window.axe.setup(document);
+      try {
+        return Object.fromEntries(ids.map((id) => [id,
+          window.axe.commons.text.accessibleText(document.getElementById(id))]));
+      } finally {
+        window.axe.teardown();
+      }
+    }, Object.keys(captions));
+    assert.deepEqual(names, captions);
+  });
+});
+
+describe(`a phone's screen in ${browserName}`, () => {
+  it('shows every control within 375 x 667 without sideways scrolling, zoom allowed', async () => {
+    const phone = { width: 375, height: 667, isMobile: true, hasTouch: true };
+    for (const [path, selector] of [['', 'a'], ['drawcalc/', '.form > *'],
+      ['stealcalc/', '.xterm-screen']]) {
+      await open(path, phone);
+      const layout = await page.evaluate((controlSelector) => ({
+        scrollWidth: document.documentElement.scrollWidth,
+        viewport: document.querySelector('meta[name=viewport]').content,
+        outside: [...document.querySelectorAll(controlSelector)]
+          .map((element) => [element.id || element.className, element.getBoundingClientRect()])
+          .filter(([, box]) => box.left < 0 || box.top < 0 || box.right > 375 || box.bottom > 667)
+          .map(([name]) => name),
+      }), selector);
+      assert.ok(layout.scrollWidth <= 375, `/${path} is ${layout.scrollWidth} px wide`);
+      assert.deepEqual(layout.outside, [], `/${path}`);
+      assert.doesNotMatch(layout.viewport, /user-scalable|maximum-scale/, `/${path}`);
+    }
+  });
+});
+
+describe(`without the network in ${browserName}`, () => {
+  it('still loads and calculates on both pages once the server is gone', async () => {
+    await open('');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // Opened once under the worker's control, the pages are in its cache.
+    await open('');
+    await waitUntil(page, 'the service worker\'s control',
+      () => navigator.serviceWorker.controller !== null);
+    await stopServer(server);
+    await page.reload({ waitUntil: 'load' });
+    assert.equal(await page.$eval('h1', (heading) => heading.textContent), 'pokercalcs');
+    await openDrawcalc();
+    await fillInputs(['10', '100', '6', '9']);
+    await page.click('#Button1');
+    await waitUntil(page, 'the results', () => document.getElementById('FoldEvEdit').value !== '');
+    assert.deepEqual(await resultTexts(), ['19.5652173913043', '-8.04347826086957']);
+    await openStealcalc();
+    await typeLine('10 3 7');
+    await waitForScreen(shownOnScreen(`${hintBlock}${oneLine('10 3 7')}${breakevenThenPlus}`
+      + pressEnter), 'the report without the network');
+  });
+});
