@@ -21,7 +21,8 @@ case "${1:-}" in
   tidy)
     build_dir=${2:?usage: check-style.sh tidy BUILD_DIR}
     find console/src window numbers -name '*.cpp' -not -path '*/tests/*' -not -path '*/benchmarks/*' \
-      -not -name '*_windows.cpp' -not -path 'window/win32/*' | sort \
+      -not -name '*_windows.cpp' -not -path 'window/win32/*' \
+      -not -name '*_web.cpp' -not -path 'window/web/*' | sort \
       | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build_dir" --quiet
     ;;
   tidy-windows)
