@@ -44,7 +44,16 @@ echo "=== debootstrap --variant=minbase bookworm $root $mirror"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
   { tail -n 20 "$root.debootstrap.log" >&2; exit 1; }
 rm -f "$root.debootstrap.log"
+# The root reaches what this machine reaches: its name service and host names, and the extra
+# certificate authorities that its node is told to trust (a machine behind a proxy that
+# inspects TLS has one), which Debian's node in the root is told too.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp /etc/hosts "$root/etc/hosts"
+extra_ca=()
+if [[ -r ${NODE_EXTRA_CA_CERTS:-} ]]; then
+  cp "$NODE_EXTRA_CA_CERTS" "$root/root/extra-ca-certificates.crt"
+  extra_ca=(NODE_EXTRA_CA_CERTS=/root/extra-ca-certificates.crt)
+fi
 mkdir "$root/root/pokercalcs"
 git -C "$repo" archive HEAD | tar -C "$root/root/pokercalcs" -xf -
 
@@ -64,7 +73,7 @@ mount -t tmpfs -o mode=1777 shm "$root/dev/shm" && mounted+=("$root/dev/shm")
 
 in_root() {
   env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-    TERM="${TERM:-dumb}" chroot "$root" /bin/bash -c "$1"
+    TERM="${TERM:-dumb}" "${extra_ca[@]}" chroot "$root" /bin/bash -c "$1"
 }
 count_packages() {
   in_root "dpkg-query -W -f='\${db:Status-Abbrev}\n' | grep -c '^ii'"
