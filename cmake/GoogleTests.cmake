@@ -36,7 +36,9 @@ function(add_google_tests target prefix)
   endif()
   if(CMAKE_CROSSCOMPILING)
     gtest_add_tests(TARGET ${target} TEST_PREFIX ${prefix} TEST_LIST tests)
+    # A case that skips itself shows as skipped, as gtest_discover_tests has it.
     set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED "${CROSSCOMPILING_TEST_FIXTURE}"
+                                             SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
                                              ${arg_PROPERTIES})
   else()
     gtest_discover_tests(${target} TEST_PREFIX ${prefix} PROPERTIES ${arg_PROPERTIES})
