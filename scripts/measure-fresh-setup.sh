@@ -7,7 +7,8 @@
 #     drawcalc:  ./run drawcalc                          (ends where it needs a display)
 #     web:       ./run web                               (ends once drawcalc's page is served)
 #     test:      ./test                                  (the whole suite; must pass)
-# MIRROR chooses the Debian mirror (default http://deb.debian.org/debian). The root is kept
+# MIRROR chooses the Debian mirror (default http://deb.debian.org/debian), SECURITY_MIRROR the
+# security one (default http://deb.debian.org/debian-security). The root is kept
 # for a look inside; remove it with rm -rf once the script has ended.
 set -euo pipefail
 
@@ -44,6 +45,13 @@ echo "=== debootstrap --variant=minbase bookworm $root $mirror"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
   { tail -n 20 "$root.debootstrap.log" >&2; exit 1; }
 rm -f "$root.debootstrap.log"
+# The package sources of an installed Debian 12, not only debootstrap's one: a new machine gets
+# its security and point-release updates (today's browsers among them).
+cat >"$root/etc/apt/sources.list" <<SOURCES
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb ${SECURITY_MIRROR:-http://deb.debian.org/debian-security} bookworm-security main
+SOURCES
 # The root reaches what this machine reaches: its name service and host names, and the extra
 # certificate authorities that its node is told to trust (a machine behind a proxy that
 # inspects TLS has one), which Debian's node in the root is told too.
