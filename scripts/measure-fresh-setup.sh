@@ -57,6 +57,12 @@ SOURCES
 # inspects TLS has one), which Debian's node in the root is told too.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp /etc/hosts "$root/etc/hosts"
+# The authorities this machine added to its system store go where Debian's ca-certificates
+# takes them into the root's, once the set-up installs it (CMake fetches through it).
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 extra_ca=()
 if [[ -r ${NODE_EXTRA_CA_CERTS:-} ]]; then
   cp "$NODE_EXTRA_CA_CERTS" "$root/root/extra-ca-certificates.crt"

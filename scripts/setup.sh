@@ -11,9 +11,11 @@
 # is missing.
 set -euo pipefail
 
-# stealcalc: CMake, Ninja and the compiler, and dpkg-buildflags for the hardening flags of the
-# release build.
-stealcalc=(cmake ninja-build g++ dpkg-dev)
+# Every build: CMake and Ninja.
+build=(cmake ninja-build)
+# stealcalc: those, the compiler, and dpkg-buildflags for the hardening flags of the release
+# build.
+stealcalc=("${build[@]}" g++ dpkg-dev)
 
 # drawcalc: Qt 6 Widgets with its X11 and Wayland platform plugins, the fonts the form's fonts
 # come out as (Arial as Liberation Sans, the rest as DejaVu Sans), and rsvg-convert, which
@@ -54,11 +56,10 @@ windows=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine googletest python3 ns
 # sources (built for WebAssembly).
 web=(emscripten node-acorn googletest)
 
-# The browser edition's site (./run web): rsvg-convert for the icons, and npm for the pinned
-# npm packages (xterm, and the tests' driver), unless a node from elsewhere brings its own npm
-# (with which Debian's npm package conflicts).
-site=(librsvg2-bin)
-command -v npm >/dev/null || site+=(npm)
+# The browser edition's site (./run web): rsvg-convert for the icons, and the certificate
+# authorities with which CMake fetches the pinned npm (node, which runs it, comes with
+# emscripten).
+site=(librsvg2-bin ca-certificates)
 # Its tests: the two browsers they drive headless, and the fonts the pages ask for.
 browsers=(chromium firefox-esr fonts-liberation fonts-dejavu-core)
 
@@ -76,7 +77,8 @@ for purpose in "$@"; do
   case "$purpose" in
     stealcalc) packages+=("${stealcalc[@]}") ;;
     drawcalc) packages+=("${stealcalc[@]}" "${drawcalc[@]}") ;;
-    web) packages+=("${stealcalc[@]}" "${web[@]}" "${site[@]}") ;;
+    # No host compiler: the web preset builds with emscripten alone.
+    web) packages+=("${build[@]}" "${web[@]}" "${site[@]}") ;;
     test)
       packages+=("${stealcalc[@]}" "${drawcalc[@]}" "${test[@]}" "${windows[@]}" "${web[@]}")
       packages+=("${site[@]}" "${browsers[@]}")
