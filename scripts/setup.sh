@@ -27,9 +27,9 @@ drawcalc=(qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-liberation fonts-dejavu
 test=(
   # GoogleTest for both programs' unit tests, and the benchmarks that the ci build compiles
   libgtest-dev libbenchmark-dev
-  # the window in Xvfb (xvfb-run needs xauth, which xvfb only recommends), driven by xdotool
-  # and xclip and looked at with xprop; Xlib for the test's window closer
-  xvfb xauth xdotool xclip x11-utils libx11-dev
+  # the window in Xvfb, driven by xdotool and xclip and looked at with xprop; Xlib for the
+  # test's window closer
+  xvfb xdotool xclip x11-utils libx11-dev
   # the desktop entry's check, and the locale definitions the calculation's tests compile a
   # German one from
   desktop-file-utils locales

@@ -8,7 +8,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/x_server.sh"
 
 if [[ ${1:-} != --in-session ]]; then
-  for tool in xvfb-run dbus-run-session dbus-send; do
+  for tool in Xvfb dbus-run-session dbus-send; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh test)" >&2; exit 1; }
   done
   # Debian's Python with Debian's pyatspi, whatever python3 comes first on the PATH.

@@ -7,8 +7,8 @@ set -euo pipefail
 source "$(dirname "$(realpath "$0")")/x_server.sh"
 
 if [[ ${1:-} != --in-x-server ]]; then
-  if ! command -v xvfb-run >/dev/null; then
-    echo "SKIP: xvfb-run is not installed"
+  if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed"
     exit 77
   fi
   in_private_x_server "$0" --in-x-server "$@"

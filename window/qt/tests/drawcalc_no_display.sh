@@ -23,7 +23,7 @@ expect() {
 
 expect "no display at all" \
   'drawcalc: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set'
-# A display number with no X server socket (xvfb-run, run by other tests, counts from 99).
+# A display number with no X server socket (the other tests' servers take the first free ones).
 absent=4242
 while [[ -e /tmp/.X11-unix/X$absent ]]; do absent=$((absent + 1)); done
 expect "an X display that is not there" \
