@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # An older release of this project, made here by cpack with an older version number and date,
-# installed silently into a fresh Wine prefix, in a folder of the user's choice; then, with its drawcalc.exe running, the
-# installer under test and the uninstaller must end with a non-zero code and change nothing;
-# once it is closed the installer upgrades every file and the entry in that folder, and run
-# again it repairs.
-#   check-installer-upgrade.sh WINE_RUN PREFIX CPACK CPACK_CONFIG INSTALLER VERSION EPOCH
-# EPOCH is the release's time (SOURCE_DATE_EPOCH), by which its installer dates every file.
+# installed silently into a fresh Wine prefix, in a folder of the user's choice; then, with
+# its drawcalc.exe running, the installer under test and the uninstaller must end with a
+# non-zero code and change nothing; with a file held open past that check, the installer must
+# put back what it replaced and end with exit code 2. Once nothing is held, the installer
+# upgrades every file and the entry in that folder, and run again it repairs; last, with a
+# file held, the uninstaller removes the rest, leaves that file to the next restart, keeps the
+# entry until then and ends with exit code 3010.
+#   check-installer-upgrade.sh WINE_RUN PREFIX CPACK CPACK_CONFIG INSTALLER VERSION EPOCH HOLD_FILE
+# EPOCH is the release's time (SOURCE_DATE_EPOCH), by which its installer dates every file;
+# HOLD_FILE is the Windows program that holds a file open without sharing until it is killed.
 set -euo pipefail
 
 wine_run=$1
@@ -15,6 +19,7 @@ cpack_config=$4
 installer=$5
 version=$6
 epoch=$7
+hold_file=$8
 
 fail() {
   echo "check-installer-upgrade: $*" >&2
@@ -31,7 +36,15 @@ stop_drawcalc() {
     drawcalc=
   fi
 }
-trap 'stop_drawcalc; "$wine_run" --end "$prefix"' EXIT
+holder=
+release_file() {
+  if [[ -n $holder ]]; then
+    kill "$holder" 2>/dev/null || true
+    wait "$holder" 2>/dev/null || true
+    holder=
+  fi
+}
+trap 'stop_drawcalc; release_file; "$wine_run" --end "$prefix"' EXIT
 prefix=$(realpath "$prefix")
 work=$prefix/check-upgrade
 mkdir "$work"
@@ -92,6 +105,28 @@ run_silently() {
   "$wine_run" "$prefix" "$@" </dev/null >"$work/$log" 2>&1 || status=$?
 }
 
+# Runs a command line in cmd, as a script on Windows would; its exit code goes to $status in
+# full (Wine gives a Unix parent only its low 8 bits: 3010 would come out as 194).
+run_in_cmd() {
+  local log=$1
+  "$wine_run" "$prefix" cmd /v:on /c "$2 & echo exit code !errorlevel!" </dev/null \
+    >"$work/$log" 2>&1 || true
+  status=$(tr -d '\r' <"$work/$log" | sed -n 's/^exit code //p')
+}
+
+# hold_installed_file NAME: a program started after the installer's check holds the installed file NAME
+# open without sharing, so that it can be neither written nor deleted.
+hold_installed_file() {
+  "$wine_run" "$prefix" "$hold_file" "$windows_dir\\$1" </dev/null >"$work/hold.txt" 2>&1 &
+  holder=$!
+  for _ in $(seq 300); do
+    grep -q '^held' "$work/hold.txt" && return
+    kill -0 "$holder" 2>/dev/null || fail "$1 could not be held: $(cat "$work/hold.txt")"
+    sleep 0.1
+  done
+  fail "$1 was not held in 30 s"
+}
+
 run_silently install-old.txt "$old_installer" /S "/D=$windows_dir"
 ((status == 0)) || fail "the $old_version installer ended with exit code $status"
 expect_release "$old_epoch" "after the $old_version install"
@@ -124,6 +159,15 @@ expect_entry "$old_version" "after the uninstall with drawcalc.exe running"
 expect_start_menu "after the uninstall with drawcalc.exe running"
 
 stop_drawcalc
+# README.txt comes after other files, which the installer has replaced by then.
+hold_installed_file README.txt
+run_silently install-held.txt "$installer" /S
+release_file
+((status == 2)) || fail "the install with README.txt held ended with exit code $status, not 2"
+expect_release "$old_epoch" "after the install with README.txt held"
+expect_entry "$old_version" "after the install with README.txt held"
+expect_start_menu "after the install with README.txt held"
+
 # The folder is the one the older release was installed in.
 run_silently upgrade.txt "$installer" /S
 ((status == 0)) || fail "the upgrade from $old_version ended with exit code $status"
@@ -138,4 +182,27 @@ run_silently repair.txt "$installer" /S
 expect_release "$epoch" "after installing $version again"
 expect_entry "$version" "after installing $version again"
 expect_start_menu "after installing $version again"
-echo "a running drawcalc.exe stopped the install and the uninstall; $old_version upgraded to $version, and repaired"
+
+hold_installed_file README.txt
+run_in_cmd uninstall-held.txt "$windows_dir\\Uninstall.exe /S _?=$windows_dir"
+release_file
+[[ $status == 3010 ]] ||
+  fail "the uninstall with README.txt held ended with exit code ${status:-unknown}, not 3010"
+for file in "${released_files[@]}"; do
+  if [[ $file == README.txt ]]; then
+    [[ -f $install_dir/$file ]] || fail "the uninstall removed the held README.txt"
+  elif [[ -e $install_dir/$file ]]; then
+    fail "the uninstall with README.txt held left $file"
+  fi
+done
+pending=$("$wine_run" "$prefix" reg query \
+  'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
+  </dev/null 2>/dev/null | tr -d '\r')
+[[ ${pending,,} == *'pokercalcs\readme.txt'* ]] ||
+  fail "README.txt is not deleted at the next restart: ${pending:-no pending operations}"
+"$wine_run" "$prefix" reg query "$uninstall_keys\\pokercalcs" /v DisplayName </dev/null \
+  2>/dev/null | tr -d '\r' | grep -q 'removed at the next restart' ||
+  fail "the uninstall entry is gone before the restart"
+echo "a running drawcalc.exe stopped the install and the uninstall; a file held halfway" \
+  "rolled the install back and left the uninstall to the restart; $old_version upgraded to" \
+  "$version, and repaired"
