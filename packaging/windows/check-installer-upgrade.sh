@@ -184,7 +184,8 @@ expect_entry "$version" "after installing $version again"
 expect_start_menu "after installing $version again"
 
 hold_installed_file README.txt
-run_in_cmd uninstall-held.txt "$windows_dir\\Uninstall.exe /S _?=$windows_dir"
+# As the Windows notes (docs/windows.md) tell a script to run it: start /wait gives its code.
+run_in_cmd uninstall-held.txt "start \"\" /wait \"$windows_dir\\Uninstall.exe\" /S _?=$windows_dir"
 release_file
 [[ $status == 3010 ]] ||
   fail "the uninstall with README.txt held ended with exit code ${status:-unknown}, not 3010"
