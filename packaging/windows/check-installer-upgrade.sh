@@ -28,23 +28,19 @@ fail() {
 
 # drawcalc.exe needs an X server of the prefix's own.
 "$wine_run" --new-desktop "$prefix"
+# The programs started in the background: drawcalc.exe, and the holder of a file.
 drawcalc=
-stop_drawcalc() {
-  if [[ -n $drawcalc ]]; then
-    kill "$drawcalc" 2>/dev/null || true
-    wait "$drawcalc" 2>/dev/null || true
-    drawcalc=
-  fi
-}
 holder=
-release_file() {
-  if [[ -n $holder ]]; then
-    kill "$holder" 2>/dev/null || true
-    wait "$holder" 2>/dev/null || true
-    holder=
+# stop VARIABLE: ends the program whose process id VARIABLE holds, if any, and empties it.
+stop() {
+  local -n program=$1
+  if [[ -n $program ]]; then
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    program=
   fi
 }
-trap 'stop_drawcalc; release_file; "$wine_run" --end "$prefix"' EXIT
+trap 'stop drawcalc; stop holder; "$wine_run" --end "$prefix"' EXIT
 prefix=$(realpath "$prefix")
 work=$prefix/check-upgrade
 mkdir "$work"
@@ -158,11 +154,11 @@ expect_release "$old_epoch" "after the uninstall with drawcalc.exe running"
 expect_entry "$old_version" "after the uninstall with drawcalc.exe running"
 expect_start_menu "after the uninstall with drawcalc.exe running"
 
-stop_drawcalc
+stop drawcalc
 # README.txt comes after other files, which the installer has replaced by then.
 hold_installed_file README.txt
 run_silently install-held.txt "$installer" /S
-release_file
+stop holder
 ((status == 2)) || fail "the install with README.txt held ended with exit code $status, not 2"
 expect_release "$old_epoch" "after the install with README.txt held"
 expect_entry "$old_version" "after the install with README.txt held"
@@ -186,7 +182,7 @@ expect_start_menu "after installing $version again"
 hold_installed_file README.txt
 # As the Windows notes (docs/windows.md) tell a script to run it: start /wait gives its code.
 run_in_cmd uninstall-held.txt "start \"\" /wait \"$windows_dir\\Uninstall.exe\" /S _?=$windows_dir"
-release_file
+stop holder
 [[ $status == 3010 ]] ||
   fail "the uninstall with README.txt held ended with exit code ${status:-unknown}, not 3010"
 for file in "${released_files[@]}"; do
