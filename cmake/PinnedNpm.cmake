@@ -5,11 +5,11 @@
 set(PINNED_NPM_VERSION 10.9.11)  # the last release that runs on Debian 12's node 18
 set(PINNED_NPM_SHA512
     3da90f8750d59cdb9ac567a167d74341cbc1026a49abb9271e20d62864b14f9f15d757035426732e1d8dfa98cc51a4f668a6e3cdfa5b82d73c31731e80dec88c)
+find_program(NODE node REQUIRED)
 
 # pinned_npm(VARIABLE): sets VARIABLE to the command that runs the pinned npm, fetching it into
 # the build folder the first time.
 function(pinned_npm variable)
-  find_program(NODE node REQUIRED)
   set(folder ${PROJECT_BINARY_DIR}/tools/npm-${PINNED_NPM_VERSION})
   set(cli ${folder}/package/bin/npm-cli.js)
   if(NOT EXISTS ${cli})

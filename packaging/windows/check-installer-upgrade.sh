@@ -110,8 +110,8 @@ run_in_cmd() {
   status=$(tr -d '\r' <"$work/$log" | sed -n 's/^exit code //p')
 }
 
-# hold_installed_file NAME: a program started after the installer's check holds the installed file NAME
-# open without sharing, so that it can be neither written nor deleted.
+# hold_installed_file NAME: a program started after the installer's check holds the installed
+# file NAME open without sharing, so that it can be neither written nor deleted.
 hold_installed_file() {
   "$wine_run" "$prefix" "$hold_file" "$windows_dir\\$1" </dev/null >"$work/hold.txt" 2>&1 &
   holder=$!
