@@ -10,17 +10,24 @@ import sys
 from pathlib import Path
 
 LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)\)")
-FENCE = re.compile(r"^\s*(```|~~~)")
+FENCE = re.compile(r"^ {0,3}(`{3,}|~{3,})(.*)$")
 
 
 def prose_lines(path):
-    """The lines outside fenced code blocks, with their numbers."""
-    in_code = False
+    """The lines outside fenced code blocks, with their numbers. A fence ends only at a line of
+    the same character, at least as long, and nothing else: a row of tildes inside a block of
+    backticks is text of the block."""
+    fence = None
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-        if FENCE.match(line):
-            in_code = not in_code
-        elif not in_code:
-            yield number, line
+        match = FENCE.match(line)
+        if fence is None:
+            if match:
+                fence = match.group(1)
+            else:
+                yield number, line
+        elif (match and match.group(1)[0] == fence[0] and len(match.group(1)) >= len(fence)
+              and not match.group(2).strip()):
+            fence = None
 
 
 def anchor(heading):
