@@ -200,6 +200,10 @@ pending=$("$wine_run" "$prefix" reg query \
 "$wine_run" "$prefix" reg query "$uninstall_keys\\pokercalcs" /v DisplayName </dev/null \
   2>/dev/null | tr -d '\r' | grep -q 'removed at the next restart' ||
   fail "the uninstall entry is gone before the restart"
+# Windows lists no entry without a command to remove it.
+"$wine_run" "$prefix" reg query "$uninstall_keys\\pokercalcs" /v UninstallString </dev/null \
+  2>/dev/null | tr -d '\r' | grep -qi 'reg.exe" delete' ||
+  fail "the entry kept until the restart has no UninstallString, so Windows does not list it"
 echo "a running drawcalc.exe stopped the install and the uninstall; a file held halfway" \
   "rolled the install back and left the uninstall to the restart; $old_version upgraded to" \
   "$version, and repaired"
