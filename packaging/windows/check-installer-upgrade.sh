@@ -75,14 +75,19 @@ expect_release() {
   [[ -f $install_dir/Uninstall.exe ]] || fail "$when: Uninstall.exe is missing"
 }
 
+# entry_value NAME: the line of the value NAME of the uninstall entry, if there is one.
+entry_value() {
+  "$wine_run" "$prefix" reg query "$uninstall_keys\\pokercalcs" /v "$1" </dev/null 2>/dev/null |
+    tr -d '\r'
+}
+
 # One uninstall entry, of the version given.
 expect_entry() {
   local wanted=$1 when=$2 entries
   entries=$("$wine_run" "$prefix" reg query "$uninstall_keys" </dev/null 2>/dev/null | tr -d '\r')
   [[ $(grep -ci pokercalcs <<<"$entries") == 1 ]] ||
     fail "$when: not one uninstall entry: ${entries//$'\n'/, }"
-  "$wine_run" "$prefix" reg query "$uninstall_keys\\pokercalcs" /v DisplayVersion </dev/null \
-    2>/dev/null | tr -d '\r' | grep -qx "    DisplayVersion    REG_SZ    $wanted" ||
+  entry_value DisplayVersion | grep -qx "    DisplayVersion    REG_SZ    $wanted" ||
     fail "$when: the uninstall entry is not the one of $wanted"
 }
 
@@ -197,12 +202,10 @@ pending=$("$wine_run" "$prefix" reg query \
   </dev/null 2>/dev/null | tr -d '\r')
 [[ ${pending,,} == *'pokercalcs\readme.txt'* ]] ||
   fail "README.txt is not deleted at the next restart: ${pending:-no pending operations}"
-"$wine_run" "$prefix" reg query "$uninstall_keys\\pokercalcs" /v DisplayName </dev/null \
-  2>/dev/null | tr -d '\r' | grep -q 'removed at the next restart' ||
+entry_value DisplayName | grep -q 'removed at the next restart' ||
   fail "the uninstall entry is gone before the restart"
 # Windows lists no entry without a command to remove it.
-"$wine_run" "$prefix" reg query "$uninstall_keys\\pokercalcs" /v UninstallString </dev/null \
-  2>/dev/null | tr -d '\r' | grep -qi 'reg.exe" delete' ||
+entry_value UninstallString | grep -qi 'reg.exe" delete' ||
   fail "the entry kept until the restart has no UninstallString, so Windows does not list it"
 echo "a running drawcalc.exe stopped the install and the uninstall; a file held halfway" \
   "rolled the install back and left the uninstall to the restart; $old_version upgraded to" \
