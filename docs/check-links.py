@@ -46,17 +46,42 @@ def anchors(path):
     return found
 
 
-def dead_links(path):
+def paragraphs(path):
+    """Each paragraph outside code blocks as one text with the number of its first line, so
+    that a link whose text wraps onto the next line is read whole."""
+    lines, first, previous = [], None, None
     for number, line in prose_lines(path):
-        for target in LINK.findall(re.sub(r"`[^`]*`", "", line)):
-            if re.match(r"[a-z]+:", target):
-                continue
-            file_part, _, fragment = target.partition("#")
-            linked = (path.parent / file_part).resolve() if file_part else path
-            if not linked.exists():
-                yield f"{path}:{number}: no file {file_part}"
-            elif fragment and linked.suffix == ".md" and fragment not in anchors(linked):
-                yield f"{path}:{number}: no heading #{fragment} in {linked.name}"
+        if lines and (not line.strip() or number != previous + 1):
+            yield first, lines
+            lines = []
+        if line.strip():
+            if not lines:
+                first = number
+            lines.append(line)
+        previous = number
+    if lines:
+        yield first, lines
+
+
+def links(path):
+    """The targets of the links outside code, each with the line where its link starts."""
+    for first, lines in paragraphs(path):
+        text = "\n".join(lines)
+        text = re.sub(r"`[^`]*`", lambda code: re.sub(r"[^\n]", " ", code.group()), text)
+        for match in LINK.finditer(text):
+            yield first + text.count("\n", 0, match.start()), match.group(1)
+
+
+def dead_links(path):
+    for number, target in links(path):
+        if re.match(r"[a-z]+:", target):
+            continue
+        file_part, _, fragment = target.partition("#")
+        linked = (path.parent / file_part).resolve() if file_part else path
+        if not linked.exists():
+            yield f"{path}:{number}: no file {file_part}"
+        elif fragment and linked.suffix == ".md" and fragment not in anchors(linked):
+            yield f"{path}:{number}: no heading #{fragment} in {linked.name}"
 
 
 def main():
