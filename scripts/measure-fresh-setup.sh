@@ -38,7 +38,7 @@ mirror=${MIRROR:-http://deb.debian.org/debian}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 [[ $(id -u) -eq 0 ]] || { echo "measure-fresh-setup: run as root (debootstrap, chroot)" >&2; exit 1; }
 command -v debootstrap >/dev/null ||
-  { echo "measure-fresh-setup: debootstrap is not installed" >&2; exit 1; }
+  { echo "measure-fresh-setup: debootstrap is not installed (scripts/setup.sh tools)" >&2; exit 1; }
 [[ ! -e $root ]] || { echo "measure-fresh-setup: $root exists; give a new folder" >&2; exit 1; }
 
 echo "=== debootstrap --variant=minbase bookworm $root $mirror"

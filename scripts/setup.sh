@@ -64,8 +64,8 @@ site=(librsvg2-bin ca-certificates)
 browsers=(chromium firefox-esr fonts-liberation fonts-dejavu-core)
 
 # The scripts run by hand, besides what the tests have: the screenshot's capture (ImageMagick's
-# import) and the memory benchmark's /usr/bin/time.
-tools=(imagemagick time)
+# import), the memory benchmark's /usr/bin/time and the fresh root of the set-up's figures.
+tools=(imagemagick time debootstrap)
 
 usage() {
   echo "usage: scripts/setup.sh stealcalc|drawcalc|web|test|tools ..." >&2
