@@ -121,8 +121,8 @@ async function typeLine(line) {
     (count) => Number(document.documentElement.dataset.waits) > count, before);
 }
 
-async function openStealcalc(viewport) {
-  await open('stealcalc/', viewport);
+async function openStealcalc(path = 'stealcalc/') {
+  await open(path);
   await waitUntil(page, 'the first prompt', () => document.documentElement.dataset.state === 'line');
 }
 
@@ -204,6 +204,17 @@ describe(`drawcalc page in ${browserName}`, () => {
       await waitUntil(page, 'the results', () => document.getElementById('CallEvEdit').value !== '');
       assert.deepEqual(await resultTexts(), [row.callEv, row.foldEv], row.name);
     }
+  });
+
+  it('shows the longest results whole in their fields, in Tahoma or a font as narrow', async () => {
+    await openDrawcalc();
+    // Fifteen digits, a sign and a three-digit exponent: the longest texts a result has.
+    await fillInputs(['1.23456789012345e308', '1', '0', '-1.23456789012345e-297']);
+    await page.click('#Button1');
+    await waitUntil(page, 'the results', () => document.getElementById('FoldEvEdit').value !== '');
+    const results = await page.$$eval('#CallEvEdit, #FoldEvEdit', (fields) => fields.map(
+      (field) => [field.value.length, field.scrollWidth <= field.clientWidth]));
+    assert.deepEqual(results, [[22, true], [22, true]]);
   });
 
   it('places each control at the window\'s place and size, captions in their fonts', async () => {
@@ -338,6 +349,40 @@ describe(`stealcalc page in ${browserName}`, () => {
       + pressEnter), 'the line after Backspace');
   });
 
+  it('takes text that comes without a key, as from a symbol panel or dictation', async () => {
+    await openStealcalc();
+    await page.$eval('.xterm-helper-textarea', (input) => {
+      input.focus();
+      document.execCommand('insertText', false, '10 3 7');
+    });
+    await page.keyboard.press('Enter');
+    await waitForScreen(shownOnScreen(`${hintBlock}${oneLine('10 3 7')}${breakevenThenPlus}`
+      + pressEnter), 'the report of the inserted text');
+  });
+
+  it('takes back from the screen what Backspace takes from the line', async () => {
+    // What is typed, how many Backspaces follow, and what is typed then: the screen shows the
+    // line as it ends, and the program reads it.
+    const edits = [
+      { name: 'a tab', typed: ['4 ', 'Tab'], erased: 1, then: '1 3' },
+      { name: 'a wide character', typed: ['\u4e2da'], erased: 2, then: '4 1 3' },
+      { name: 'a line wrapped onto the next row', typed: ['1'.repeat(70)], erased: 70,
+        then: '4 1 3' },
+    ];
+    for (const edit of edits) {
+      await openStealcalc();
+      for (const keys of edit.typed) {
+        await (keys === 'Tab' ? page.keyboard.press('Tab') : page.keyboard.type(keys));
+      }
+      for (let count = 0; count < edit.erased; count += 1) {
+        await page.keyboard.press('Backspace');
+      }
+      await typeLine(edit.then);
+      await waitForScreen(shownOnScreen(`${hintBlock}${oneLine('4 1 3')}${breakevenOfFour}`
+        + pressEnter), edit.name);
+    }
+  });
+
   it('gives screen readers the terminal\'s text', async () => {
     await openStealcalc();
     await waitUntil(page, 'the prompt in the accessibility tree', () => (document
@@ -373,23 +418,32 @@ describe(`accessibility in ${browserName}`, () => {
   });
 });
 
+// Every control of the page inside the phone's screen, nothing to scroll sideways, and zoom
+// left to the player.
+async function checkPhoneLayout(phone, path, selector) {
+  await open(path, phone);
+  const layout = await page.evaluate((controlSelector, { width, height }) => ({
+    scrollWidth: document.documentElement.scrollWidth,
+    viewport: document.querySelector('meta[name=viewport]').content,
+    outside: [...document.querySelectorAll(controlSelector)]
+      .map((element) => [element.id || element.className, element.getBoundingClientRect()])
+      .filter(([, box]) => box.left < 0 || box.top < 0 || box.right > width || box.bottom > height)
+      .map(([name]) => name),
+  }), selector, phone);
+  const where = `/${path} at ${phone.width} px`;
+  assert.ok(layout.scrollWidth <= phone.width, `${where} is ${layout.scrollWidth} px wide`);
+  assert.deepEqual(layout.outside, [], where);
+  assert.doesNotMatch(layout.viewport, /user-scalable|maximum-scale/, where);
+}
+
 describe(`a phone's screen in ${browserName}`, () => {
-  it('shows every control within 375 x 667 without sideways scrolling, zoom allowed', async () => {
-    const phone = { width: 375, height: 667, isMobile: true, hasTouch: true };
-    for (const [path, selector] of [['', 'a'], ['drawcalc/', '.form > *'],
-      ['stealcalc/', '.xterm-screen']]) {
-      await open(path, phone);
-      const layout = await page.evaluate((controlSelector) => ({
-        scrollWidth: document.documentElement.scrollWidth,
-        viewport: document.querySelector('meta[name=viewport]').content,
-        outside: [...document.querySelectorAll(controlSelector)]
-          .map((element) => [element.id || element.className, element.getBoundingClientRect()])
-          .filter(([, box]) => box.left < 0 || box.top < 0 || box.right > 375 || box.bottom > 667)
-          .map(([name]) => name),
-      }), selector);
-      assert.ok(layout.scrollWidth <= 375, `/${path} is ${layout.scrollWidth} px wide`);
-      assert.deepEqual(layout.outside, [], `/${path}`);
-      assert.doesNotMatch(layout.viewport, /user-scalable|maximum-scale/, `/${path}`);
+  it('shows every control on 375 and 320 px without sideways scrolling, zoom allowed', async () => {
+    for (const width of [375, 320]) {
+      for (const [path, selector] of [['', 'a'], ['drawcalc/', '.form > *'],
+        ['stealcalc/', '.xterm-screen']]) {
+        await checkPhoneLayout({ width, height: 667, isMobile: true, hasTouch: true }, path,
+          selector);
+      }
     }
   });
 });
@@ -410,7 +464,8 @@ describe(`without the network in ${browserName}`, () => {
     await page.click('#Button1');
     await waitUntil(page, 'the results', () => document.getElementById('FoldEvEdit').value !== '');
     assert.deepEqual(await resultTexts(), ['19.5652173913043', '-8.04347826086957']);
-    await openStealcalc();
+    // The folder's address without its slash, as a player may type it.
+    await openStealcalc('stealcalc');
     await typeLine('10 3 7');
     await waitForScreen(shownOnScreen(`${hintBlock}${oneLine('10 3 7')}${breakevenThenPlus}`
       + pressEnter), 'the report without the network');

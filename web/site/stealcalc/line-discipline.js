@@ -7,11 +7,59 @@
 // beyond is dropped.
 const inputLimit = 4095;
 const encoder = new TextEncoder();
-const byteLength = (text) => encoder.encode(text).length;
+const tabStop = 8;
+
+// The bytes of one character in UTF-8, counted rather than encoded: a paste of megabytes is
+// looked at character by character. A lone surrogate is encoded as U+FFFD, 3 bytes.
+function utf8Length(character) {
+  const code = character.codePointAt(0);
+  if (code < 0x80) {
+    return 1;
+  }
+  if (code < 0x800) {
+    return 2;
+  }
+  return code < 0x10000 ? 3 : 4;
+}
+
+// The characters the terminal draws two columns wide (its Unicode 6 widths), and those it
+// draws on the character before them.
+const wideRanges = [
+  [0x1100, 0x115f], [0x2329, 0x232a], [0x2e80, 0x303e], [0x3040, 0xa4cf], [0xac00, 0xd7a3],
+  [0xf900, 0xfaff], [0xfe10, 0xfe19], [0xfe30, 0xfe6f], [0xff00, 0xff60], [0xffe0, 0xffe6],
+  [0x20000, 0x2fffd], [0x30000, 0x3fffd],
+];
+const zeroWidth = /^[\p{Mn}\p{Me}\p{Cf}]$/u;
+
+// The columns a character takes when echoed at this column of a row of this many.
+function columnsAt(character, column, columns) {
+  if (character === '\t') {
+    return Math.min(column + tabStop - (column % tabStop), columns - 1) - column;
+  }
+  if (zeroWidth.test(character)) {
+    return 0;
+  }
+  const code = character.codePointAt(0);
+  if (!wideRanges.some(([first, last]) => code >= first && code <= last)) {
+    return 1;
+  }
+  // A wide character that does not fit at the end of a row starts the next one.
+  return column === columns - 1 ? 3 : 2;
+}
+
+// Takes back a character that took this many columns, across the end of a row if need be: the
+// terminal moves back over a wrapped row's end (reverse wraparound, set below). A tab drew
+// nothing, so only the cursor goes back.
+function eraseEcho(character, columns) {
+  const back = '\b'.repeat(columns);
+  return character === '\t' ? back : back + ' '.repeat(columns) + back;
+}
 
 export class LineDiscipline {
   #terminal;
-  #line = []; // the line being edited, one character each
+  #line = []; // the line being edited: each character, and the columns it took on the screen
+  #column = 0; // the screen's column where the line's next character goes
+  #columnKnown = false; // false once the program has written: its output moved the cursor
   #lines = []; // ended lines not yet read, as bytes
   #held = 0; // bytes held: the ended lines and the line being edited
   #reader = null; // the waiting read, if any
@@ -19,6 +67,7 @@ export class LineDiscipline {
 
   constructor(terminal) {
     this.#terminal = terminal;
+    terminal.write('\x1b[?45h'); // reverse wraparound: Backspace goes back over a row's end
     terminal.onData((data) => this.#receive(data));
   }
 
@@ -42,11 +91,13 @@ export class LineDiscipline {
     this.#line = [];
     this.#lines = [];
     this.#held = 0;
+    this.#columnKnown = false;
   }
 
   // Writes the program's bytes; resolves once the terminal has taken them, so that a program
   // that writes without end waits for the screen instead of filling memory.
   write(bytes) {
+    this.#columnKnown = false;
     return new Promise((resolve) => this.#terminal.write(bytes, resolve));
   }
 
@@ -68,20 +119,32 @@ export class LineDiscipline {
       afterCarriageReturn = character === '\r';
       if (lineEnd) {
         if (this.#held <= inputLimit) {
-          this.#lines.push(encoder.encode(`${this.#line.join('')}\n`));
+          this.#lines.push(encoder.encode(`${this.#line.map(([typed]) => typed).join('')}\n`));
           this.#line = [];
           this.#held += 1;
+          this.#column = 0;
+          this.#columnKnown = true;
           echo += '\r\n';
         }
       } else if (character === '\x7f' || character === '\b') {
         if (this.#line.length > 0) {
-          this.#held -= byteLength(this.#line.pop());
-          echo += '\b \b';
+          const [erased, columns] = this.#line.pop();
+          this.#held -= utf8Length(erased);
+          this.#column -= columns;
+          echo += eraseEcho(erased, columns);
         }
       } else if (character >= ' ' || character === '\t') {
-        const bytes = byteLength(character);
+        const bytes = utf8Length(character);
         if (this.#held + bytes <= inputLimit) {
-          this.#line.push(character);
+          if (!this.#columnKnown) {
+            // The program's output has been drawn by now: the line starts where it ended.
+            this.#column = this.#terminal.buffer.active.cursorX;
+            this.#columnKnown = true;
+          }
+          const { cols } = this.#terminal;
+          const columns = columnsAt(character, this.#column % cols, cols);
+          this.#line.push([character, columns]);
+          this.#column += columns;
           this.#held += bytes;
           echo += character;
         }

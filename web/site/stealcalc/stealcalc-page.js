@@ -31,6 +31,17 @@ const terminalReady = import('./xterm/xterm.mjs').then(({ Terminal }) => {
   });
   terminal.open(element);
   terminal.focus();
+  // In screen-reader mode xterm takes text only from keys: text that comes without one (an
+  // emoji or symbol panel, dictation, some on-screen keyboards) would be lost. Only text with
+  // no key down, as xterm itself decides without that mode, lest a key count twice.
+  let keyDown = false;
+  terminal.textarea.addEventListener('keydown', () => { keyDown = true; });
+  terminal.textarea.addEventListener('keyup', () => { keyDown = false; });
+  terminal.textarea.addEventListener('input', (event) => {
+    if (event.inputType === 'insertText' && event.data && !keyDown) {
+      terminal.input(event.data);
+    }
+  });
   window.addEventListener('resize', () => {
     terminal.options.fontSize = fittingFontSize();
   });
