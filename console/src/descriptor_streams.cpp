@@ -72,6 +72,9 @@ DescriptorReader::int_type DescriptorReader::underflow()
     if (gptr() < egptr()) {
         return traits_type::to_int_type(*gptr());
     }
+    if (ended_) {
+        return traits_type::eof();
+    }
     // Nothing is read after a failed write: the program ends with the write error.
     if (flushedFirst_ != nullptr && !flushedFirst_->flush()) {
         return traits_type::eof();
@@ -86,7 +89,8 @@ DescriptorReader::int_type DescriptorReader::underflow()
             "cannot read", std::error_code(error_, std::generic_category()));
     }
     if (got == 0) {
-        return traits_type::eof(); // a terminal may give more after an end of input
+        ended_ = true;
+        return traits_type::eof();
     }
     setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
     return traits_type::to_int_type(*gptr());
@@ -122,6 +126,7 @@ std::size_t DescriptorReader::readStart()
         std::copy(rest.begin(), rest.end(), buffer_.begin());
         text = rest.size();
     }
+    ended_ = ended;
     // Only the mark so far: the text comes with the next read.
     return text == 0 && !ended ? readText() : text;
 }
@@ -137,6 +142,7 @@ std::size_t DescriptorReader::readText()
             = decodeUtf16(std::span<const char>(raw_).first(got), got == 0 && error_ == 0);
         // A read may end inside a character; a failed read ends the text.
         if (text != 0 || got == 0) {
+            ended_ = got == 0;
             return text;
         }
     }

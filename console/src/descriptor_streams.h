@@ -15,7 +15,9 @@ inline constexpr int standardOutputFd = 1;
 
 // Reads the descriptor directly, waiting when it has been left non-blocking. A failed
 // read (anything but an interruption) throws from underflow, which the reading stream
-// turns into its bad state; no read is tried after it. The end of input is not an error.
+// turns into its bad state; no read is tried after it. The end of input is not an error,
+// and it is final, as in the C library's streams: a terminal's end of input (Ctrl-D) ends
+// whatever read meets it, not only the first look at the next character.
 // Files that Windows tools write may start with a byte-order mark: a UTF-8 one is
 // dropped, and input that starts with a UTF-16 one is handed on as UTF-8.
 class DescriptorReader : public std::streambuf {
@@ -49,6 +51,7 @@ private:
 
     int fd_;
     int error_ = 0;
+    bool ended_ = false;
     std::ostream *flushedFirst_ = nullptr;
     Encoding encoding_ = Encoding::undecided;
     // UTF-16 read ahead of its decoding: a unit's first byte, a high surrogate.

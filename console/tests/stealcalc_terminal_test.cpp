@@ -84,6 +84,19 @@ TEST_F(TerminalSession, EndOfInputEndsTheProgram)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST_F(TerminalSession, EndOfInputRightAfterANumberEndsItsRead)
+{
+    readUntil("Max attempts: ");
+    // The first Ctrl-D hands over the line without a line end, the second ends input: the
+    // 7 is read up to that end, which the search for more of its digits must not read past.
+    type("10 3 7\x04\x04");
+    const std::string report = readUntil("Press enter for a new calculation\r\n");
+    EXPECT_NE(report.find("Plus EV after 8 of 10 attempts\r\n"), std::string::npos);
+    const int status = waitForEnd();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // A terminal or pipe left non-blocking by another program (standard input, output and
 // errors share the terminal's one open file): reads at the prompts and the key wait
 // must wait, not fail.
