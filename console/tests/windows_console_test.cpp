@@ -158,13 +158,20 @@ TEST_F(WindowsConsole, ReadsLinesAndDropsTheRestAndLinesTypedAhead)
 
 TEST_F(WindowsConsole, CtrlZAtTheStartOfALineEndsInputAndInsideALineDoesNot)
 {
+    {
+        DescriptorReader reader(inputFd_);
+        std::istream in(&reader);
+        typeKeys(L"\x1a\r");
+        EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+        EXPECT_EQ(reader.readError(), 0);
+        // The end is final: nothing is read past it.
+        typeKeys(L"4\r");
+        in.clear();
+        EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+        dropTypedAhead(in, inputFd_);
+    }
     DescriptorReader reader(inputFd_);
     std::istream in(&reader);
-    typeKeys(L"\x1a\r");
-    EXPECT_EQ(in.get(), std::char_traits<char>::eof());
-    EXPECT_EQ(reader.readError(), 0);
-
-    in.clear();
     typeKeys(L"4\x1a\r");
     double number = 0;
     ASSERT_TRUE(readNumber(in, number));
