@@ -2,6 +2,8 @@
 #include "exception_guard.h"
 #include "start_up_messages.h"
 
+#include <array>
+
 #include <QApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -21,11 +23,16 @@ QIcon mainIcon()
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main()
 {
+    // The program takes no arguments, not even Qt's own options (-platform, -display,
+    // -qwindowgeometry, ...): the window is the same however it is started.
+    int qtArgumentCount = 1;
+    std::array<char, sizeof "drawcalc"> programName {"drawcalc"};
+    std::array<char *, 2> qtArguments {programName.data(), nullptr};
     // Outside the guard: the error box needs the application object.
     holdStartUpMessages();
-    QApplication application(argc, argv);
+    QApplication application(qtArgumentCount, qtArguments.data());
     releaseStartUpMessages();
     // Lets a Wayland desktop match the window to drawcalc.desktop and its icon.
     QApplication::setDesktopFileName(QStringLiteral("drawcalc"));

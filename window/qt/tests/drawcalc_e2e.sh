@@ -21,7 +21,8 @@ fail() {
   exit 1
 }
 
-"$drawcalc" &
+# Arguments are ignored, Qt's own options among them.
+"$drawcalc" -qwindowtitle Other -qwindowgeometry 600x500+200+150 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
@@ -30,6 +31,8 @@ window=$(window_titled 'Vell EV calculator')
 
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
 [[ $geometry == 375x342 ]] || fail "client area is $geometry, not 375x342"
+position=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Position: \([0-9]*,[0-9]*\).*/\1/p')
+[[ $position == 0,0 ]] || fail "window at $position, not 0,0"
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32x32 window icon"
 
 # Points inside controls, relative to the client area.
