@@ -3,6 +3,7 @@
 #include "draw_ev.h"
 #include "enter_presses_button.h"
 #include "float_to_str.h"
+#include "result_field.h"
 #include "text_to_number.h"
 
 TForm1 *Form1 = nullptr;
@@ -15,13 +16,6 @@ QFont pixelFont(const QString &family, int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
-}
-
-// A new text is shown from its first character, sign included, not scrolled to its end.
-void showText(QLineEdit *edit, const std::string &text)
-{
-    edit->setText(QString::fromStdString(text));
-    edit->setCursorPosition(0);
 }
 
 } // namespace
@@ -41,6 +35,8 @@ TForm1::TForm1(QWidget *owner)
         label->adjustSize();
     }
     letEnterPressButton(Button1);
+    keepResultText(CallEvEdit);
+    keepResultText(FoldEvEdit);
     // The form does not store a top-level position.
     move(0, 0);
 }
@@ -54,6 +50,6 @@ void TForm1::Button1Click()
     const double knownCards = TextToNumber(KnownCardsEdit->text().toStdString());
 
     const DrawEv ev = computeDrawEv(moneyToCall, winnings, outs, knownCards);
-    showText(CallEvEdit, FloatToStr(ev.callEv));
-    showText(FoldEvEdit, FloatToStr(ev.foldEv));
+    showResult(CallEvEdit, QString::fromStdString(FloatToStr(ev.callEv)));
+    showResult(FoldEvEdit, QString::fromStdString(FloatToStr(ev.foldEv)));
 }

@@ -96,9 +96,15 @@ if len(edits) == len(FIELDS):
                 time.sleep(0.1)
             for edit, value in results:
                 check(text_of(edit) == value, f"'{edit.name}' shows '{text_of(edit)}', not '{value}'")
+            # Read-only to an assistive client too, which could otherwise set or insert text.
+            for edit, value in results:
+                editable_text = edit.queryEditableText()
+                editable_text.setTextContents("0")
+                editable_text.insertText(0, "1", 1)
+                check(text_of(edit) == value, f"'{edit.name}' took text: '{text_of(edit)}'")
 
 for failure in failures:
     print("FAIL:", failure, file=sys.stderr)
 if failures:
     sys.exit(1)
-print("PASS: six labelled fields, four filled, 'Calculated' pressed, both results read")
+print("PASS: six labelled fields, four filled, 'Calculated' pressed, both results read and kept")
