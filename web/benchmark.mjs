@@ -1,6 +1,7 @@
 // The browser edition's benchmark, run by hand (never a test): for each page, the bytes of
 // its first load as served (gzip), the time from navigation to the first possible calculation
-// in headless Chromium (median of 5 cold loads), and Lighthouse's scores with its mobile preset.
+// in headless Chromium (median of 5 cold loads), and Lighthouse's scores with its mobile preset;
+// then how long a paste of 1 MB at stealcalc's prompt holds the page (median of 5).
 //   node web/benchmark.mjs [SITE_FOLDER]      (default build/web/site; build it first)
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
@@ -55,6 +56,25 @@ async function lighthouseScores(url) {
   };
 }
 
+// The time the page's main thread spends on a paste of 1 MB (one line of numbers) at the
+// first prompt: the terminal takes it in one event.
+async function pasteTime(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'line');
+  const milliseconds = await page.$eval('.xterm-helper-textarea', (input) => {
+    const text = new DataTransfer();
+    text.setData('text/plain', '1234567 '.repeat(131072));
+    const start = performance.now();
+    input.dispatchEvent(new ClipboardEvent('paste', { clipboardData: text, bubbles: true,
+      cancelable: true }));
+    return performance.now() - start;
+  });
+  await context.close();
+  return milliseconds;
+}
+
 const server = await startServer(siteFolder);
 const browser = await launchBrowser('chromium');
 try {
@@ -77,6 +97,13 @@ try {
       + `| ${scores.performance} / ${scores.accessibility} / ${scores['best-practices']} `
       + `| ${failed.join(', ') || 'none'} |`);
   }
+  const pastes = [];
+  for (let run = 0; run < runs; run += 1) {
+    pastes.push(await pasteTime(browser, new URL('stealcalc/', server.address).href));
+  }
+  pastes.sort((a, b) => a - b);
+  console.log(`\nstealcalc: a paste of 1 MB at the prompt holds the page for `
+    + `${Math.round(pastes[Math.floor(runs / 2)])} ms (median of ${runs})`);
 } finally {
   await browser.close();
   await stopServer(server);
