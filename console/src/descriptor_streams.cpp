@@ -126,7 +126,7 @@ std::size_t DescriptorReader::readStart()
         std::copy(rest.begin(), rest.end(), buffer_.begin());
         text = rest.size();
     }
-    ended_ = ended;
+    ended_ = ended && error_ == 0;
     // Only the mark so far: the text comes with the next read.
     return text == 0 && !ended ? readText() : text;
 }
@@ -142,7 +142,7 @@ std::size_t DescriptorReader::readText()
             = decodeUtf16(std::span<const char>(raw_).first(got), got == 0 && error_ == 0);
         // A read may end inside a character; a failed read ends the text.
         if (text != 0 || got == 0) {
-            ended_ = got == 0;
+            ended_ = got == 0 && error_ == 0;
             return text;
         }
     }

@@ -171,6 +171,12 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailedInputOrOutput,
             {hintBlock + "Max attempts: Bet size + blinds: Reraise size: ",
                 "stealcalc: cannot read standard input: Input/output error\n"},
             hungUpUnderWine},
+        FailureCase {"ReadFailsInsideAByteOrderMark",
+            Launch {"\xef\xbb", Input::hungUpTerminal, Output::pipe, 1 << 20},
+            {hintBlock + "Max attempts: Bet size + blinds: Reraise size: "
+                    + "Press enter for a new calculation\n",
+                "stealcalc: cannot read standard input: Input/output error\n"},
+            hungUpUnderWine},
         FailureCase {"OutputDeviceFull", Launch {"10 3 7\n", Input::pipe, Output::devFull},
             {"", "stealcalc: write error: No space left on device\n"}}),
     [](const testing::TestParamInfo<FailureCase> &row) { return row.param.name; });
