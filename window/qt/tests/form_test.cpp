@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "result_field.h"
 #include "typed_calculations.h"
 
 #include <QAccessible>
@@ -382,7 +383,7 @@ void FormTest::longTextsAreKeptWhole()
     QCOMPARE(form.CallEvEdit->text(), QStringLiteral("19.5652173913043"));
     QCOMPARE(form.FoldEvEdit->text(), QStringLiteral("-8.04347826086957"));
     for (QLineEdit *result : {form.CallEvEdit, form.FoldEvEdit}) {
-        result->setText(padded("1"));
+        showResult(result, padded("1"));
         QCOMPARE(result->text().size(), 100'000);
     }
 }
