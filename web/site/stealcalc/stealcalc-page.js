@@ -17,9 +17,12 @@ const fittingFontSize = () => {
 };
 
 // xterm is the page's largest script: the program loads and starts while it loads, and its
-// first output waits for the terminal.
+// first output waits for the terminal. Making the terminal, opening it and focusing it are
+// long steps on a slow phone; each has a task of its own, so that the page answers between them.
+const nextTask = () => new Promise((resolve) => { setTimeout(resolve, 0); });
 let lineDiscipline = null;
-const terminalReady = import('./xterm/xterm.mjs').then(({ Terminal }) => {
+const terminalReady = import('./xterm/xterm.mjs').then(async ({ Terminal }) => {
+  await nextTask();
   const terminal = new Terminal({
     cols: columns,
     rows,
@@ -29,7 +32,9 @@ const terminalReady = import('./xterm/xterm.mjs').then(({ Terminal }) => {
     fontSize: fittingFontSize(),
     scrollback: 1000,
   });
+  await nextTask();
   terminal.open(element);
+  await nextTask();
   terminal.focus();
   // In screen-reader mode xterm takes text only from keys: text that comes without one (an
   // emoji or symbol panel, dictation, some on-screen keyboards) would be lost. Only text with
