@@ -89,11 +89,17 @@ DescriptorReader::int_type DescriptorReader::underflow()
             "cannot read", std::error_code(error_, std::generic_category()));
     }
     if (got == 0) {
-        ended_ = true;
         return traits_type::eof();
     }
     setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
     return traits_type::to_int_type(*gptr());
+}
+
+std::size_t DescriptorReader::readRaw(std::span<char> into)
+{
+    const std::size_t got = fillBuffer(into);
+    ended_ = got == 0 && error_ == 0;
+    return got;
 }
 
 std::size_t DescriptorReader::readStart()
@@ -108,7 +114,7 @@ std::size_t DescriptorReader::readStart()
             || matchMark(start, utf16BeMark) == Match::partly;
     };
     while (!ended && undecided()) {
-        const std::size_t more = fillBuffer(std::span(raw_).subspan(got));
+        const std::size_t more = readRaw(std::span(raw_).subspan(got));
         ended = more == 0;
         got += more;
     }
@@ -118,7 +124,7 @@ std::size_t DescriptorReader::readStart()
         || matchMark(start, utf16BeMark) == Match::whole) {
         encoding_
             = matchMark(start, utf16LeMark) == Match::whole ? Encoding::utf16le : Encoding::utf16be;
-        text = decodeUtf16(start.subspan(utf16LeMark.size()), ended && error_ == 0);
+        text = decodeUtf16(start.subspan(utf16LeMark.size()), ended_);
     } else {
         encoding_ = Encoding::utf8;
         const std::span<const char> rest
@@ -126,7 +132,6 @@ std::size_t DescriptorReader::readStart()
         std::copy(rest.begin(), rest.end(), buffer_.begin());
         text = rest.size();
     }
-    ended_ = ended && error_ == 0;
     // Only the mark so far: the text comes with the next read.
     return text == 0 && !ended ? readText() : text;
 }
@@ -134,15 +139,13 @@ std::size_t DescriptorReader::readStart()
 std::size_t DescriptorReader::readText()
 {
     if (encoding_ == Encoding::utf8) {
-        return fillBuffer(buffer_);
+        return readRaw(buffer_);
     }
     for (;;) {
-        const std::size_t got = fillBuffer(raw_);
-        const std::size_t text
-            = decodeUtf16(std::span<const char>(raw_).first(got), got == 0 && error_ == 0);
+        const std::size_t got = readRaw(raw_);
+        const std::size_t text = decodeUtf16(std::span<const char>(raw_).first(got), ended_);
         // A read may end inside a character; a failed read ends the text.
         if (text != 0 || got == 0) {
-            ended_ = got == 0 && error_ == 0;
             return text;
         }
     }

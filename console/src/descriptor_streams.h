@@ -41,6 +41,8 @@ private:
     // Reads into `into` (the platform's part): the bytes read, 0 at the end of input or
     // after a failure, which sets error_.
     std::size_t fillBuffer(std::span<char> into);
+    // fillBuffer, noting the end of input, after which nothing more is read.
+    std::size_t readRaw(std::span<char> into);
     // Read into buffer_ as UTF-8 text, each returning its size (0: the end or a failure).
     // The first read goes on until the bytes tell a byte-order mark from text.
     std::size_t readStart();
