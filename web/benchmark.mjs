@@ -75,6 +75,8 @@ async function pasteTime(browser, url) {
   return milliseconds;
 }
 
+const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
 const server = await startServer(siteFolder);
 const browser = await launchBrowser('chromium');
 try {
@@ -90,7 +92,6 @@ try {
         loads.push(await coldLoad(browser, url));
       }
     }
-    const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
     const { scores, failed } = await lighthouseScores(url);
     console.log(`| /${path} | ${loads.length ? median(loads.map((load) => load.bytes)) : '–'} `
       + `| ${loads.length ? Math.round(median(loads.map((load) => load.readyAt))) : '–'} `
@@ -101,9 +102,8 @@ try {
   for (let run = 0; run < runs; run += 1) {
     pastes.push(await pasteTime(browser, new URL('stealcalc/', server.address).href));
   }
-  pastes.sort((a, b) => a - b);
   console.log(`\nstealcalc: a paste of 1 MB at the prompt holds the page for `
-    + `${Math.round(pastes[Math.floor(runs / 2)])} ms (median of ${runs})`);
+    + `${Math.round(median(pastes))} ms (median of ${runs})`);
 } finally {
   await browser.close();
   await stopServer(server);
