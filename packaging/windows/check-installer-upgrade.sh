@@ -4,9 +4,11 @@
 # its drawcalc.exe running, the installer under test and the uninstaller must end with a
 # non-zero code and change nothing; with a file held open past that check, the installer must
 # put back what it replaced and end with exit code 2. Once nothing is held, the installer
-# upgrades every file and the entry in that folder, and run again it repairs; last, with a
-# file held, the uninstaller removes the rest, leaves that file to the next restart, keeps the
-# entry until then and ends with exit code 3010.
+# upgrades every file and the entry in that folder, and run again it repairs, but not when
+# told to install into another folder or into one that cannot be made; last, with a file
+# held, the uninstaller removes the rest, leaves that file to the next restart, keeps the
+# entry until then and ends with exit code 3010, and until the restart the installer changes
+# nothing.
 #   check-installer-upgrade.sh WINE_RUN PREFIX CPACK CPACK_CONFIG INSTALLER VERSION EPOCH HOLD_FILE
 # EPOCH is the release's time (SOURCE_DATE_EPOCH), by which its installer dates every file;
 # HOLD_FILE is the Windows program that holds a file open without sharing until it is killed.
@@ -176,8 +178,21 @@ expect_release "$epoch" "after the upgrade from $old_version"
 expect_entry "$version" "after the upgrade from $old_version"
 expect_start_menu "after the upgrade from $old_version"
 
-# The same release again puts back what was lost.
 rm "$install_dir/stealcalc.exe" "$start_menu/stealcalc.lnk"
+# Beside this installation, into another folder, or into one that cannot be made (NSIS would
+# take this installation's folder instead), the install ends with exit code 2 and changes
+# nothing: the lost files stay lost.
+touch "$prefix/drive_c/blocker"
+for folder in 'C:\elsewhere' 'C:\blocker' 'C:\blocker\pokercalcs'; do
+  run_silently refused.txt "$installer" /S "/D=$folder"
+  ((status == 2)) || fail "the install into $folder ended with exit code $status, not 2"
+  [[ ! -e $install_dir/stealcalc.exe && ! -e $start_menu/stealcalc.lnk ]] ||
+    fail "the install into $folder changed the installation in $windows_dir"
+  [[ ! -e $prefix/drive_c/elsewhere ]] || fail "the install into $folder left C:\\elsewhere"
+  expect_entry "$version" "after the install into $folder"
+done
+
+# The same release again puts back what was lost.
 run_silently repair.txt "$installer" /S
 ((status == 0)) || fail "installing $version again ended with exit code $status"
 expect_release "$epoch" "after installing $version again"
@@ -207,6 +222,14 @@ entry_value DisplayName | grep -q 'removed at the next restart' ||
 # Windows lists no entry without a command to remove it.
 entry_value UninstallString | grep -qi 'reg.exe" delete' ||
   fail "the entry kept until the restart has no UninstallString, so Windows does not list it"
+
+# Until the restart, an install would have its files deleted then: it changes nothing.
+run_silently install-before-restart.txt "$installer" /S
+((status == 2)) || fail "the install before the restart ended with exit code $status, not 2"
+[[ ! -e $install_dir/stealcalc.exe ]] || fail "the install before the restart wrote files"
+entry_value DisplayName | grep -q 'removed at the next restart' ||
+  fail "the install before the restart replaced the entry kept until the restart"
 echo "a running drawcalc.exe stopped the install and the uninstall; a file held halfway" \
   "rolled the install back and left the uninstall to the restart; $old_version upgraded to" \
-  "$version, and repaired"
+  "$version, and repaired; installs into another folder, an unusable one or before the" \
+  "restart changed nothing"
