@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the script that turns CHANGELOG.md into the Debian changelog: each entry dated as
 # `date -R` writes the day (weekday included: Debian's tools reject a wrong one), releases of
-# one day a second apart, oldest first, items kept, and a refusal when the newest entry is not
-# the project's version or a line is not an item.
+# one day a second apart, oldest first, items kept as written, and a refusal when the newest
+# entry is not the project's version or a line is not an item.
 #   check-debian-changelog.sh <cmake> <debian-changelog.cmake>
 set -euo pipefail
 
@@ -27,7 +27,9 @@ same_day_times=("00:00:02" "00:00:01")
   echo
   echo "Text before the first entry."
   for i in "${!days[@]}"; do
-    printf '\n## 1.%s.0 - %s\n\n- `item` of %s,\n  continued.\n' "$i" "${days[i]}" "${days[i]}"
+    # Brackets, semicolons and backslashes are list syntax to CMake, and text here.
+    printf '\n## 1.%s.0 - %s\n\n- `item` of %s: the [ key; a \\ slash,\n  continued].\n' \
+      "$i" "${days[i]}" "${days[i]}"
   done
 } >"$work/CHANGELOG.md"
 make_changelog 1.0.0 "$work/CHANGELOG.md"
@@ -36,8 +38,8 @@ zcat "$work/changelog.gz" >"$work/changelog"
 expected=$(for i in "${!days[@]}"; do
   echo "pokercalcs (1.$i.0) unstable; urgency=medium"
   echo
-  echo "  * item of ${days[i]},"
-  echo "    continued."
+  echo "  * item of ${days[i]}: the [ key; a \\ slash,"
+  echo "    continued]."
   echo
   echo " -- M <m@example.org>  $(LC_ALL=C date -u -R -d "${days[i]} ${same_day_times[i]:-}")"
   ((i == ${#days[@]} - 1)) || echo

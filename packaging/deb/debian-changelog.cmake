@@ -23,7 +23,17 @@ function(rfc2822_date day seconds out)
 endfunction()
 
 set(heading "^## ([0-9][^ ]*) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
-file(STRINGS "${CHANGELOG}" lines)
+# One list element a line. Brackets and semicolons would split or join CMake's list elements:
+# they stand in as control characters until a line is written.
+file(READ "${CHANGELOG}" lines)
+string(ASCII 1 semicolon)
+string(ASCII 2 opening_bracket)
+string(ASCII 3 closing_bracket)
+string(REPLACE ";" "${semicolon}" lines "${lines}")
+string(REPLACE "[" "${opening_bracket}" lines "${lines}")
+string(REPLACE "]" "${closing_bracket}" lines "${lines}")
+string(REGEX REPLACE "\n$" "" lines "${lines}")
+string(REPLACE "\n" ";" lines "${lines}")
 # The days of the entries, newest first.
 set(days "")
 foreach(line IN LISTS lines)
@@ -65,6 +75,9 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 string(APPEND text "${trailer}")
+string(REPLACE "${semicolon}" ";" text "${text}")
+string(REPLACE "${opening_bracket}" "[" text "${text}")
+string(REPLACE "${closing_bracket}" "]" text "${text}")
 
 if(NOT newest STREQUAL VERSION)
   message(FATAL_ERROR "${CHANGELOG}: the newest entry is \"${newest}\" but the project's version is ${VERSION}")
