@@ -24,9 +24,6 @@ function(dpkg_buildflags kind out)
   set(${out} ${flags} PARENT_SCOPE)
 endfunction()
 
-# lintian still notes hardening-no-fortify-functions on stealcalc: fortification is on, but
-# each of its libc calls has a size the compiler proves safe (read of one byte into a char),
-# so no checked variant is emitted; there is nothing left to fortify.
 dpkg_buildflags(CPPFLAGS preprocessor_flags)
 dpkg_buildflags(CXXFLAGS compiler_flags)
 dpkg_buildflags(LDFLAGS linker_flags)
