@@ -2,9 +2,13 @@
 // accessibility, a phone's screen, and both pages with the server gone.
 //   node --test-reporter=spec site.test.mjs chromium|firefox SITE_FOLDER
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { readFile, stat } from 'node:fs/promises';
+import { createServer } from 'node:http';
 import { after, before, describe, it } from 'node:test';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { extname, join } from 'node:path';
 import { launchBrowser, startServer, stopServer, waitUntil } from './browser.mjs';
 
 const [browserName, siteFolder] = process.argv.slice(2);
@@ -469,5 +473,103 @@ describe(`without the network in ${browserName}`, () => {
     await typeLine('10 3 7');
     await waitForScreen(shownOnScreen(`${hintBlock}${oneLine('10 3 7')}${breakevenThenPlus}`
       + pressEnter), 'the report without the network');
+  });
+});
+
+// The site as the next release would change it, in a copy: another release name for the
+// worker, on the start page and in drawcalc's page script.
+function makeNextRelease(folder) {
+  const edit = (file, change) => writeFileSync(join(folder, file),
+    change(readFileSync(join(folder, file), 'utf8')));
+  edit('service-worker.js', (text) => text.replace(/const release = '[^']*'/, 'const release = \'next\''));
+  edit('index.html', (text) => text.replace(/pokercalcs [0-9.]+,/, 'pokercalcs next,'));
+  edit('drawcalc/drawcalc-page.js',
+    (text) => `${text}\ndocument.documentElement.dataset.release = 'next';\n`);
+}
+
+// A host that lets browsers keep every file for a year, as many do for scripts, serving the
+// folder that hosted.folder names when the request comes.
+function startLongCachingHost(hosted) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript',
+    '.css': 'text/css', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
+    '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+  const host = createServer(async (request, response) => {
+    const path = join(hosted.folder, decodeURIComponent(new URL(request.url, 'http://host').pathname));
+    try {
+      if ((await stat(path)).isDirectory() && !path.endsWith('/')) {
+        response.writeHead(301, { Location: `${request.url}/` }).end();
+        return;
+      }
+      const file = path.endsWith('/') ? join(path, 'index.html') : path;
+      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+        'Cache-Control': 'max-age=31536000' }).end(await readFile(file));
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve) => {
+    host.listen(0, '127.0.0.1', () => resolve({
+      address: `http://127.0.0.1:${host.address().port}/`,
+      close: () => new Promise((closed) => { host.closeAllConnections(); host.close(closed); }),
+    }));
+  });
+}
+
+// Opens the start page at address until its service worker controls it.
+async function openUnderWorker(address) {
+  await page.goto(address, { waitUntil: 'load' });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload({ waitUntil: 'load' });
+  await waitUntil(page, 'the service worker\'s control',
+    () => navigator.serviceWorker.controller !== null);
+}
+
+describe(`releases and copies of the site in ${browserName}`, () => {
+  let work;
+  before(() => {
+    work = mkdtempSync(join(tmpdir(), 'pokercalcs-site-'));
+  });
+  after(() => rmSync(work, { recursive: true, force: true }));
+
+  it('takes every file of the next release from the host, whatever the browser kept', async () => {
+    const hosted = { folder: join(work, 'release') };
+    const next = join(work, 'next-release');
+    cpSync(siteFolder, hosted.folder, { recursive: true });
+    cpSync(siteFolder, next, { recursive: true });
+    makeNextRelease(next);
+    const host = await startLongCachingHost(hosted);
+    try {
+      await openUnderWorker(host.address);
+      hosted.folder = next;
+      // A visit finds the next worker, which takes over once it holds the release's files.
+      await page.reload({ waitUntil: 'load' });
+      await waitUntil(page, 'the next release\'s worker', async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0].includes('next');
+      });
+      await page.reload({ waitUntil: 'load' });
+      assert.match(await page.$eval('footer', (footer) => footer.textContent), /pokercalcs next,/);
+      await page.goto(new URL('drawcalc/', host.address).href, { waitUntil: 'load' });
+      await waitUntil(page, 'the calculation to load',
+        () => document.documentElement.dataset.ready === 'true');
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.release), 'next',
+        'drawcalc\'s page runs the old release\'s script');
+    } finally {
+      await host.close();
+    }
+  });
+
+  it('keeps the offline copy of one folder when another folder of the host has its own', async () => {
+    const host = join(work, 'host');
+    cpSync(siteFolder, join(host, 'a'), { recursive: true });
+    cpSync(siteFolder, join(host, 'b'), { recursive: true });
+    makeNextRelease(join(host, 'b'));
+    const copies = await startServer(host);
+    await openUnderWorker(new URL('a/', copies.address).href);
+    await openUnderWorker(new URL('b/', copies.address).href);
+    await stopServer(copies);
+    await page.goto(new URL('a/drawcalc/', copies.address).href, { waitUntil: 'load' });
+    await waitUntil(page, 'the calculation to load without the network',
+      () => document.documentElement.dataset.ready === 'true');
   });
 });
