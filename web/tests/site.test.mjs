@@ -1,5 +1,5 @@
 // The site in a real browser, as a user meets it: the drawcalc form, the stealcalc terminal,
-// accessibility, a phone's screen, and both pages with the server gone.
+// accessibility, a phone's screen, both pages with the server gone, and the next release.
 //   node --test-reporter=spec site.test.mjs chromium|firefox SITE_FOLDER
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -481,7 +481,8 @@ describe(`without the network in ${browserName}`, () => {
 function makeNextRelease(folder) {
   const edit = (file, change) => writeFileSync(join(folder, file),
     change(readFileSync(join(folder, file), 'utf8')));
-  edit('service-worker.js', (text) => text.replace(/const release = '[^']*'/, 'const release = \'next\''));
+  edit('service-worker.js',
+    (text) => text.replace(/const release = '[^']*'/, 'const release = \'next\''));
   edit('index.html', (text) => text.replace(/pokercalcs [0-9.]+,/, 'pokercalcs next,'));
   edit('drawcalc/drawcalc-page.js',
     (text) => `${text}\ndocument.documentElement.dataset.release = 'next';\n`);
@@ -494,7 +495,8 @@ function startLongCachingHost(hosted) {
     '.css': 'text/css', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
     '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
   const host = createServer(async (request, response) => {
-    const path = join(hosted.folder, decodeURIComponent(new URL(request.url, 'http://host').pathname));
+    const { pathname } = new URL(request.url, 'http://host');
+    const path = join(hosted.folder, decodeURIComponent(pathname));
     try {
       if ((await stat(path)).isDirectory() && !path.endsWith('/')) {
         response.writeHead(301, { Location: `${request.url}/` }).end();
