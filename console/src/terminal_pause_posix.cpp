@@ -42,6 +42,20 @@ void setKeyMode()
     }
 }
 
+// The terminal's settings as the wait finds them, to give back at its end, and key mode made
+// from them.
+bool takeSettings(int fd)
+{
+    if (tcgetattr(fd, &savedSettings) != 0) {
+        return false;
+    }
+    keySettings = savedSettings;
+    keySettings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    keySettings.c_cc[VMIN] = 1;
+    keySettings.c_cc[VTIME] = 0;
+    return true;
+}
+
 void install(int signalNumber, SignalHandler handler)
 {
     struct sigaction action { };
@@ -56,8 +70,10 @@ void install(int signalNumber, SignalHandler handler)
 
 extern "C" void restoreAndEnd(int signalNumber)
 {
-    if (savedFd >= 0) {
-        tcsetattr(savedFd, TCSANOW, &savedSettings);
+    const int fd = savedFd;
+    // A job ended while stopped (kill, then SIGCONT from the shell) is in the background.
+    if (fd >= 0 && inForeground(fd)) {
+        tcsetattr(fd, TCSANOW, &savedSettings);
     }
     // Nothing is left to do if these fail: the program is ending either way.
     static_cast<void>(std::signal(signalNumber, SIG_DFL));
@@ -80,7 +96,11 @@ extern "C" void restoreAndStop(int signalNumber)
     // not stopped by the system: then the wait simply goes on.
     static_cast<void>(std::raise(signalNumber));
     install(signalNumber, restoreAndStop);
-    setKeyMode();
+    // In front again, the terminal has the settings the shell gave back, which someone may
+    // have changed meanwhile (stty): those are the ones to restore at the end.
+    if (fd >= 0 && inForeground(fd) && takeSettings(fd)) {
+        setKeyMode();
+    }
     errno = interruptedErrno;
 }
 
@@ -134,13 +154,9 @@ public:
     {
         {
             const SignalsHeld held;
-            if (tcgetattr(fd_, &savedSettings) != 0) {
+            if (!takeSettings(fd_)) {
                 return;
             }
-            keySettings = savedSettings;
-            keySettings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-            keySettings.c_cc[VMIN] = 1;
-            keySettings.c_cc[VTIME] = 0;
             savedFd = fd_;
             for (std::size_t i = 0; i < handledSignals.size(); ++i) {
                 sigaction(handledSignals[i], nullptr, &previous_[i]);
@@ -152,9 +168,11 @@ public:
                 }
             }
         }
-        // With the signals free again: from the background this stops the program
-        // (SIGTTOU), and key mode comes when it is continued in front.
-        tcsetattr(fd_, TCSANOW, &keySettings);
+        // With the signals free again. Only in front: in the background the key's read
+        // stops the program (SIGTTIN), and key mode comes when it is continued in front,
+        // also when whoever started the program ignores SIGTTOU, which would let a change
+        // of settings from the background through to the shell's terminal.
+        setKeyMode();
     }
 
     KeyMode(const KeyMode &) = delete;
@@ -166,7 +184,9 @@ public:
             return;
         }
         const SignalsHeld held;
-        tcsetattr(fd_, TCSANOW, &savedSettings);
+        if (inForeground(fd_)) {
+            tcsetattr(fd_, TCSANOW, &savedSettings);
+        }
         for (std::size_t i = 0; i < handledSignals.size(); ++i) {
             sigaction(handledSignals[i], &previous_[i], nullptr);
         }

@@ -287,24 +287,33 @@ protected:
         TerminalSession::TearDown();
     }
 
+    // Starts the program as the shell's job, answers its first calculation and stops it at
+    // the key wait as the row says; returns at the shell's next prompt.
+    void stopAtTheKeyWait()
+    {
+        type(programCommand.front() + "\n");
+        finishFirstCycle("10 3 7\n");
+        job_ = tcgetpgrp(master_);
+        ASSERT_NE(job_, pid_) << "the program does not run as the shell's job";
+        if (GetParam().byKey) {
+            type("\x1a");
+        } else {
+            kill(-job_, GetParam().signalNumber);
+        }
+        readUntil(shellPrompt);
+    }
+
     pid_t job_ = -1; // the program's process group, while it may still run
 };
+
+// Ctrl-G: the interrupt key that the shell sets while the program is stopped.
+constexpr cc_t interruptKeySetMeanwhile = 7;
 
 TEST_P(JobControlShell, StopGivesTheShellItsTerminalAndFgGoesOnWithOneKey)
 {
     readUntil(shellPrompt);
-    const termios shellSettings = settings();
-    type(programCommand.front() + "\n");
-    finishFirstCycle("10 3 7\n");
-    job_ = tcgetpgrp(master_);
-    ASSERT_NE(job_, pid_) << "the program does not run as the shell's job";
-
-    if (GetParam().byKey) {
-        type("\x1a");
-    } else {
-        kill(-job_, GetParam().signalNumber);
-    }
-    readUntil(shellPrompt);
+    termios shellSettings = settings();
+    ASSERT_NO_FATAL_FAILURE(stopAtTheKeyWait());
     EXPECT_EQ(settings().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO))
         << "the stopped program left key mode on the shell's terminal";
     type("echo typed $((6*7))\n");
@@ -312,9 +321,14 @@ TEST_P(JobControlShell, StopGivesTheShellItsTerminalAndFgGoesOnWithOneKey)
     EXPECT_NE(shown.find("echo typed $((6*7))\r\n"), std::string::npos)
         << "typed commands are not shown";
     EXPECT_NE(shown.find("typed 42\r\n"), std::string::npos);
+    type("stty intr ^G\n");
+    readUntil(shellPrompt);
+    shellSettings.c_cc[VINTR] = interruptKeySetMeanwhile;
 
     type("fg\n");
     ASSERT_NO_FATAL_FAILURE(expectKeyWait()) << "fg did not give the wait its key mode back";
+    EXPECT_EQ(settings().c_cc[VINTR], interruptKeySetMeanwhile)
+        << "the wait put back settings from before the stop";
     readFor(300ms); // the shell's words for fg
     screen_.clear();
     type("x");
@@ -326,8 +340,26 @@ TEST_P(JobControlShell, StopGivesTheShellItsTerminalAndFgGoesOnWithOneKey)
     readUntil(shellPrompt);
     job_ = -1;
     EXPECT_TRUE(sameSettings(settings(), shellSettings)) << "the terminal is not as it was";
+    EXPECT_EQ(settings().c_cc[VINTR], interruptKeySetMeanwhile);
     type("echo status $?\n");
     EXPECT_NE(readUntil(shellPrompt).find("status 0\r\n"), std::string::npos);
+}
+
+// A job stopped at the wait and then ended (a signal, and SIGCONT so that it takes it) is in
+// the background: the terminal's settings are the shell's.
+TEST_P(JobControlShell, EndingTheStoppedProgramLeavesTheShellsSettings)
+{
+    readUntil(shellPrompt);
+    ASSERT_NO_FATAL_FAILURE(stopAtTheKeyWait());
+    type("stty intr ^G\n");
+    readUntil(shellPrompt);
+    const termios shellSettings = settings();
+    type("kill -TERM %1; kill -CONT %1; wait\n");
+    readUntil(shellPrompt);
+    job_ = -1;
+    EXPECT_TRUE(sameSettings(settings(), shellSettings)) << "line mode or echo changed";
+    EXPECT_EQ(settings().c_cc[VINTR], interruptKeySetMeanwhile)
+        << "the ending program put its own settings on the shell's terminal";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, JobControlShell,
