@@ -362,6 +362,37 @@ TEST_P(JobControlShell, EndingTheStoppedProgramLeavesTheShellsSettings)
         << "the ending program put its own settings on the shell's terminal";
 }
 
+// Started with SIGTTOU ignored, which lets a change of settings through from the background,
+// the program reaches the wait in the background after `bg`: the shell's terminal keeps its
+// settings until `fg`.
+TEST_P(JobControlShell, AWaitReachedInTheBackgroundLeavesTheShellsSettings)
+{
+    readUntil(shellPrompt);
+    const termios shellSettings = settings();
+    type("(trap '' TTOU; exec " + programCommand.front() + ")\n");
+    readUntil("Max attempts: ");
+    // A report of 44 MB: the stop comes while it is written, whatever the test has read.
+    type("5e5 0 0\n");
+    readUntil("Breakeven after 1 of 500000 attempts");
+    job_ = tcgetpgrp(master_);
+    type("\x1a");
+    readUntil(shellPrompt);
+    type("bg\n");
+    readUntil("Press enter for a new calculation\r\n");
+    readFor(300ms); // the wait's read stops the program in the background
+    EXPECT_TRUE(sameSettings(settings(), shellSettings))
+        << "the program in the background put key mode on the shell's terminal";
+
+    type("fg\n");
+    ASSERT_NO_FATAL_FAILURE(expectKeyWait()) << "fg did not give the wait its key mode";
+    type("x");
+    readUntil("Max attempts: ");
+    type("\x04");
+    readUntil(shellPrompt);
+    job_ = -1;
+    EXPECT_TRUE(sameSettings(settings(), shellSettings)) << "the terminal is not as it was";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shells, JobControlShell,
     testing::Values(ShellStop {"DashCtrlZ", {"dash", "-i"}, true, SIGTSTP},
         ShellStop {
