@@ -28,10 +28,15 @@ constexpr std::array stoppingSignals {SIGTSTP, SIGTTIN, SIGTTOU};
 using SignalHandler = void (*)(int);
 
 // A shell that stopped the program may have moved another job to the front: the
-// terminal's settings are then that job's, not ours to change.
+// terminal's settings are then that job's, not ours to change. A terminal that is not the
+// program's controlling one (started through setsid) has no jobs to respect.
 bool inForeground(int fd)
 {
-    return tcgetpgrp(fd) == getpgrp();
+    const int savedErrno = errno;
+    const pid_t group = tcgetpgrp(fd);
+    const bool ours = group == getpgrp() || (group == -1 && errno == ENOTTY);
+    errno = savedErrno;
+    return ours;
 }
 
 void setKeyMode()

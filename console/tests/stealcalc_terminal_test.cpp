@@ -250,6 +250,35 @@ TEST_F(TerminalSessionIgnoringHangUp, AnIgnoredSignalStaysIgnoredDuringTheWait)
         << "the wait ended the program on a signal that was ignored";
 }
 
+// Started through setsid: the terminal is its input and output, but not its controlling
+// terminal, so no job control applies to it.
+class TerminalSessionOfAnotherSession : public TerminalSession {
+protected:
+    void runInTerminal() override
+    {
+        const pid_t program = fork();
+        if (program == 0) {
+            setsid();
+            TerminalSession::runInTerminal();
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(program, &status, 0);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+};
+
+TEST_F(TerminalSessionOfAnotherSession, OneKeyStartsTheNextCalculation)
+{
+    finishFirstCycle("10 3 7\n");
+    type("x");
+    EXPECT_EQ(readUntil("Max attempts: ").rfind(clearSequence, 0), 0u) << "the key did not go on";
+    type("\x04");
+    const int status = waitForEnd();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(restored()) << "line mode and echo are not back";
+}
+
 const std::string shellPrompt = "shell-ready> ";
 
 struct ShellStop {
