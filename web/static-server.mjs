@@ -1,8 +1,10 @@
 // Serves a folder on 127.0.0.1 as a static host would: index.html for a folder, the types
 // browsers need (application/wasm for the modules), gzip when the browser takes it.
-//   node static-server.mjs FOLDER [PORT]
+//   node static-server.mjs FOLDER [PORT [CACHE_CONTROL]]
 // PORT 0 (the default) takes a free port; another number takes the first free one from there
-// on. The address is printed as one line once the server listens. Ends on SIGINT or SIGTERM.
+// on. CACHE_CONTROL is the header sent with every file (no-cache unless given: each use asks
+// whether a file changed), to play a host that lets browsers keep files. The address is
+// printed as one line once the server listens. Ends on SIGINT or SIGTERM.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
@@ -29,9 +31,9 @@ function fail(message) {
   process.exit(1);
 }
 
-const [folderArgument, portArgument = '0'] = process.argv.slice(2);
+const [folderArgument, portArgument = '0', cacheControl = 'no-cache'] = process.argv.slice(2);
 if (!folderArgument || !/^\d+$/.test(portArgument) || Number(portArgument) > 65535) {
-  fail('usage: node static-server.mjs FOLDER [PORT]');
+  fail('usage: node static-server.mjs FOLDER [PORT [CACHE_CONTROL]]');
 }
 const root = resolve(folderArgument);
 try {
@@ -79,7 +81,7 @@ const server = createServer(async (request, response) => {
   const extension = extname(file.path);
   const headers = {
     'Content-Type': types[extension] ?? 'application/octet-stream',
-    'Cache-Control': 'no-cache',
+    'Cache-Control': cacheControl,
     'X-Content-Type-Options': 'nosniff',
   };
   let { body } = file;

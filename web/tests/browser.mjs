@@ -23,10 +23,12 @@ export function programOnPath(name) {
   throw new Error(`${name} is not installed (scripts/setup.sh test installs it)`);
 }
 
-// Starts the static server on a free port; resolves to its address and its process.
-export function startServer(siteFolder) {
+// Starts the static server on a free port, with the Cache-Control header given, if any;
+// resolves to its address and its process.
+export function startServer(siteFolder, cacheControl) {
   return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [serverScript, siteFolder, '0'],
+    const server = spawn(process.execPath,
+      [serverScript, siteFolder, '0', ...(cacheControl ? [cacheControl] : [])],
       { stdio: ['ignore', 'pipe', 'inherit'] });
     let output = '';
     server.stdout.on('data', (chunk) => {

@@ -2,13 +2,11 @@
 // accessibility, a phone's screen, both pages with the server gone, and the next release.
 //   node --test-reporter=spec site.test.mjs chromium|firefox SITE_FOLDER
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { readFile, stat } from 'node:fs/promises';
-import { createServer } from 'node:http';
+import { cpSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { after, before, describe, it } from 'node:test';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
+import { join } from 'node:path';
 import { launchBrowser, startServer, stopServer, waitUntil } from './browser.mjs';
 
 const [browserName, siteFolder] = process.argv.slice(2);
@@ -488,35 +486,6 @@ function makeNextRelease(folder) {
     (text) => `${text}\ndocument.documentElement.dataset.release = 'next';\n`);
 }
 
-// A host that lets browsers keep every file for a year, as many do for scripts, serving the
-// folder that hosted.folder names when the request comes.
-function startLongCachingHost(hosted) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript',
-    '.css': 'text/css', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-    '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-  const host = createServer(async (request, response) => {
-    const { pathname } = new URL(request.url, 'http://host');
-    const path = join(hosted.folder, decodeURIComponent(pathname));
-    try {
-      if ((await stat(path)).isDirectory() && !path.endsWith('/')) {
-        response.writeHead(301, { Location: `${request.url}/` }).end();
-        return;
-      }
-      const file = path.endsWith('/') ? join(path, 'index.html') : path;
-      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-        'Cache-Control': 'max-age=31536000' }).end(await readFile(file));
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((resolve) => {
-    host.listen(0, '127.0.0.1', () => resolve({
-      address: `http://127.0.0.1:${host.address().port}/`,
-      close: () => new Promise((closed) => { host.closeAllConnections(); host.close(closed); }),
-    }));
-  });
-}
-
 // Opens the start page at address until its service worker controls it.
 async function openUnderWorker(address) {
   await page.goto(address, { waitUntil: 'load' });
@@ -534,15 +503,20 @@ describe(`releases and copies of the site in ${browserName}`, () => {
   after(() => rmSync(work, { recursive: true, force: true }));
 
   it('takes every file of the next release from the host, whatever the browser kept', async () => {
-    const hosted = { folder: join(work, 'release') };
+    const release = join(work, 'release');
     const next = join(work, 'next-release');
-    cpSync(siteFolder, hosted.folder, { recursive: true });
+    cpSync(siteFolder, release, { recursive: true });
     cpSync(siteFolder, next, { recursive: true });
     makeNextRelease(next);
-    const host = await startLongCachingHost(hosted);
+    // The host's folder, which the upload of the next release replaces.
+    const hosted = join(work, 'hosted');
+    symlinkSync(release, hosted);
+    // As many hosts do for scripts: browsers may keep every file for a year.
+    const host = await startServer(hosted, 'max-age=31536000');
     try {
       await openUnderWorker(host.address);
-      hosted.folder = next;
+      rmSync(hosted);
+      symlinkSync(next, hosted);
       // A visit finds the next worker, which takes over once it holds the release's files.
       await page.reload({ waitUntil: 'load' });
       await waitUntil(page, 'the next release\'s worker', async () => {
@@ -557,7 +531,7 @@ describe(`releases and copies of the site in ${browserName}`, () => {
       assert.equal(await page.evaluate(() => document.documentElement.dataset.release), 'next',
         'drawcalc\'s page runs the old release\'s script');
     } finally {
-      await host.close();
+      await stopServer(host);
     }
   });
 
