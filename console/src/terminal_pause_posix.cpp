@@ -104,7 +104,7 @@ extern "C" void restoreAndStop(int signalNumber)
     // In front again, the terminal has the settings the shell gave back, which someone may
     // have changed meanwhile (stty): those are the ones to restore at the end.
     if (fd >= 0 && inForeground(fd) && takeSettings(fd)) {
-        setKeyMode();
+        tcsetattr(fd, TCSANOW, &keySettings);
     }
     errno = interruptedErrno;
 }
