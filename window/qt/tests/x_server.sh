@@ -8,6 +8,8 @@
 in_private_x_server() {
   local log display xvfb waited
   log=$(mktemp)
+  # Made here, not by the background job's redirection, which may come after the first read.
+  : >"$log.display"
   Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 -dpi 96 3>"$log.display" 2>"$log" &
   xvfb=$!
   # shellcheck disable=SC2064 # the server and files of this call
