@@ -120,6 +120,9 @@ run_in_cmd() {
 # hold_installed_file NAME: a program started after the installer's check holds the installed
 # file NAME open without sharing, so that it can be neither written nor deleted.
 hold_installed_file() {
+  # Emptied here: the background job's redirection may come after the first read, which would
+  # then see the last call's "held".
+  : >"$work/hold.txt"
   "$wine_run" "$prefix" "$hold_file" "$windows_dir\\$1" </dev/null >"$work/hold.txt" 2>&1 &
   holder=$!
   for _ in $(seq 300); do

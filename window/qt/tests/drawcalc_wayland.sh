@@ -36,6 +36,7 @@ done
 [[ -S $runtime_dir/$socket ]] || fail "weston made no socket within 10 s"
 
 log=$runtime_dir/drawcalc.log
+: >"$log"
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
   "$drawcalc" 2>"$log" &
 pid=$!
