@@ -39,6 +39,16 @@ bool inForeground(int fd)
     return ours;
 }
 
+// Only in front: a job ended while stopped (kill, then SIGCONT from the shell) is in the
+// background, where the terminal's settings are the shell's.
+void restoreSettings()
+{
+    const int fd = savedFd;
+    if (fd >= 0 && inForeground(fd)) {
+        tcsetattr(fd, TCSANOW, &savedSettings);
+    }
+}
+
 void setKeyMode()
 {
     const int fd = savedFd;
@@ -75,11 +85,7 @@ void install(int signalNumber, SignalHandler handler)
 
 extern "C" void restoreAndEnd(int signalNumber)
 {
-    const int fd = savedFd;
-    // A job ended while stopped (kill, then SIGCONT from the shell) is in the background.
-    if (fd >= 0 && inForeground(fd)) {
-        tcsetattr(fd, TCSANOW, &savedSettings);
-    }
+    restoreSettings();
     // Nothing is left to do if these fail: the program is ending either way.
     static_cast<void>(std::signal(signalNumber, SIG_DFL));
     static_cast<void>(std::raise(signalNumber));
@@ -88,10 +94,7 @@ extern "C" void restoreAndEnd(int signalNumber)
 extern "C" void restoreAndStop(int signalNumber)
 {
     const int interruptedErrno = errno; // the wait goes on, and may look at errno
-    const int fd = savedFd;
-    if (fd >= 0 && inForeground(fd)) {
-        tcsetattr(fd, TCSANOW, &savedSettings);
-    }
+    restoreSettings();
     static_cast<void>(std::signal(signalNumber, SIG_DFL));
     sigset_t only {};
     sigemptyset(&only);
@@ -103,6 +106,7 @@ extern "C" void restoreAndStop(int signalNumber)
     install(signalNumber, restoreAndStop);
     // In front again, the terminal has the settings the shell gave back, which someone may
     // have changed meanwhile (stty): those are the ones to restore at the end.
+    const int fd = savedFd;
     if (fd >= 0 && inForeground(fd) && takeSettings(fd)) {
         tcsetattr(fd, TCSANOW, &keySettings);
     }
@@ -189,9 +193,7 @@ public:
             return;
         }
         const SignalsHeld held;
-        if (inForeground(fd_)) {
-            tcsetattr(fd_, TCSANOW, &savedSettings);
-        }
+        restoreSettings();
         for (std::size_t i = 0; i < handledSignals.size(); ++i) {
             sigaction(handledSignals[i], &previous_[i], nullptr);
         }
