@@ -8,43 +8,16 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchBrowser, startServer, stopServer, waitUntil } from './browser.mjs';
+import {
+  captions, controls, inputFields, resultFields, tabOrder, typedCalculations,
+} from './drawcalc-form.mjs';
+import {
+  breakevenOfFour, breakevenThenPlus, cycles, hintBlock, oneLine, pressEnter, shownOnScreen,
+} from './stealcalc-texts.mjs';
 
 const [browserName, siteFolder] = process.argv.slice(2);
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
   'utf8');
-
-// The rows that the window tests of every desktop shell share.
-function typedCalculations() {
-  const header = readFileSync(new URL('../../window/common/tests/typed_calculations.h',
-    import.meta.url), 'utf8');
-  const rows = [...header.matchAll(/TypedCalculation\s*\{([^}]*)\}/g)]
-    .map((row) => [...row[1].matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((text) => text[1]))
-    .filter((texts) => texts.length === 7);
-  assert.ok(rows.length > 0, 'no rows found in typed_calculations.h');
-  return rows.map(([name, moneyToCall, winnings, knownCards, outs, callEv, foldEv]) => ({
-    name, moneyToCall, winnings, knownCards, outs, callEv, foldEv,
-  }));
-}
-
-const inputFields = ['MoneyToCallEdit', 'WinningsEdit', 'KnownCardsEdit', 'OutsEdit'];
-const resultFields = ['CallEvEdit', 'FoldEvEdit'];
-
-// The window's controls: Left, Top, Width, Height, in the window's tab order where they take
-// focus.
-const controls = [
-  ['Button1', 195, 296, 75, 25], ['MoneyToCallEdit', 195, 64, 137, 21],
-  ['WinningsEdit', 195, 91, 137, 21], ['KnownCardsEdit', 195, 127, 137, 21],
-  ['OutsEdit', 195, 162, 137, 21], ['CallEvEdit', 195, 207, 137, 21],
-  ['FoldEvEdit', 195, 239, 137, 21], ['Label1', 8, 65, 89, 16], ['Label2', 8, 96, 181, 16],
-  ['Label3', 8, 163, 62, 16], ['Label4', 8, 208, 49, 16], ['Label5', 8, 239, 52, 16],
-  ['Label6', 8, 8, 343, 19], ['Label7', 8, 128, 153, 16],
-];
-const tabOrder = controls.slice(0, 7).map(([id]) => id);
-const captions = {
-  MoneyToCallEdit: 'Money to call:', WinningsEdit: 'Money to win after your call:',
-  KnownCardsEdit: 'Amount of known cards:', OutsEdit: 'Your outs:', CallEvEdit: 'Call EV:',
-  FoldEvEdit: 'Fold EV:',
-};
 
 let server;
 let browser;
@@ -88,15 +61,6 @@ async function screen() {
   return rows.join('\n');
 }
 
-// What a terminal of 25 rows shows after this text has been written to it, in the same form.
-function shownOnScreen(text) {
-  const rows = text.split('\n').slice(-25).map((row) => row.replace(/\s+$/, ''));
-  while (rows.length > 0 && rows[rows.length - 1] === '') {
-    rows.pop();
-  }
-  return rows.join('\n');
-}
-
 async function waitForScreen(expected, what) {
   try {
     await waitUntil(page, what, async (text) => {
@@ -127,52 +91,6 @@ async function openStealcalc(path = 'stealcalc/') {
   await open(path);
   await waitUntil(page, 'the first prompt', () => document.documentElement.dataset.state === 'line');
 }
-
-// The console's texts, as its pipe tests build them.
-const hintBlock = '[HINT: Calculated on a amount of 50 attempts you need 76.3636% fold equity\n'
-  + 'Calculated on a amount of 8000000 attempts you need 75% fold equity.]\n\n'
-  + 'So any2 would be profitable vs. 75% 3bet fold equity.\n';
-const pressEnter = 'Press enter for a new calculation\n';
-const breakevenBlock = (attempt, maxAttempts, plusEv, minusEv, foldEquity) => `
-Breakeven after ${attempt} of ${maxAttempts} attempts
-+EV: ${plusEv}
--EV: ${minusEv}
-Necessary fold equity: ${foldEquity}%
-`;
-const plusEvBlock = (attempt, maxAttempts, plusEv, minusEv, foldEquity) => `
-${'~'.repeat(80)}
-Plus EV after ${attempt} of ${maxAttempts} attempts
-+EV: ${plusEv}
--EV: ${minusEv}
-Necessary fold equity: ${foldEquity}%
-
-
-`;
-const breakevenThenPlus = breakevenBlock(7, 10, 21, 21, 70) + plusEvBlock(8, 10, 24, 14, 80);
-const breakevenOfFour = breakevenBlock(3, 4, 3, 3, 75);
-const tenZeroBreakevens = Array.from({ length: 10 },
-  (_, count) => breakevenBlock(count, 10, 0, 0, count * 10)).join('');
-const oneLine = (answers) => `Max attempts: ${answers}\nBet size + blinds: Reraise size: `;
-
-// One cycle after another on the same page: the lines typed, the dialogue that the terminal
-// shows between the hint and the report (prompts and echoed answers), and the report.
-const cycles = [
-  { name: 'breakeven then plus EV', lines: ['10 3 7'], dialogue: oneLine('10 3 7'),
-    report: breakevenThenPlus },
-  { name: 'one answer per line', lines: ['4', '1', '3'],
-    dialogue: 'Max attempts: 4\nBet size + blinds: 1\nReraise size: 3\n', report: breakevenOfFour },
-  { name: 'rest of the line is dropped', lines: ['10 3 7 5'], dialogue: oneLine('10 3 7 5'),
-    report: breakevenThenPlus },
-  { name: 'the dropped rest answers nothing', lines: ['4 1 3'], dialogue: oneLine('4 1 3'),
-    report: breakevenOfFour },
-  { name: 'failed read leaves the rest at zero', lines: ['10 5e 3'], dialogue: oneLine('10 5e 3'),
-    report: tenZeroBreakevens },
-  { name: 'failed read, no report', lines: ['abc 1 2'], dialogue: oneLine('abc 1 2'), report: '' },
-  { name: 'failed read cleared for the next cycle', lines: ['10 3 7'], dialogue: oneLine('10 3 7'),
-    report: breakevenThenPlus },
-  { name: 'number then letter', lines: ['10x 3 7'], dialogue: oneLine('10x 3 7'),
-    report: tenZeroBreakevens },
-];
 
 async function axeViolations() {
   await page.evaluate(axeSource);
