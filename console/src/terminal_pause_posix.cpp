@@ -39,21 +39,13 @@ bool inForeground(int fd)
     return ours;
 }
 
-// Only in front: a job ended while stopped (kill, then SIGCONT from the shell) is in the
-// background, where the terminal's settings are the shell's.
-void restoreSettings()
+// Only in front: a job ended while stopped (kill, then SIGCONT from the shell), or one that
+// reaches the wait in the background, would change the shell's settings.
+void setInFront(const termios &settings)
 {
     const int fd = savedFd;
     if (fd >= 0 && inForeground(fd)) {
-        tcsetattr(fd, TCSANOW, &savedSettings);
-    }
-}
-
-void setKeyMode()
-{
-    const int fd = savedFd;
-    if (fd >= 0 && inForeground(fd)) {
-        tcsetattr(fd, TCSANOW, &keySettings);
+        tcsetattr(fd, TCSANOW, &settings);
     }
 }
 
@@ -85,7 +77,7 @@ void install(int signalNumber, SignalHandler handler)
 
 extern "C" void restoreAndEnd(int signalNumber)
 {
-    restoreSettings();
+    setInFront(savedSettings);
     // Nothing is left to do if these fail: the program is ending either way.
     static_cast<void>(std::signal(signalNumber, SIG_DFL));
     static_cast<void>(std::raise(signalNumber));
@@ -94,7 +86,7 @@ extern "C" void restoreAndEnd(int signalNumber)
 extern "C" void restoreAndStop(int signalNumber)
 {
     const int interruptedErrno = errno; // the wait goes on, and may look at errno
-    restoreSettings();
+    setInFront(savedSettings);
     static_cast<void>(std::signal(signalNumber, SIG_DFL));
     sigset_t only {};
     sigemptyset(&only);
@@ -118,7 +110,7 @@ extern "C" void continueWaiting(int /*signalNumber*/)
     const int interruptedErrno = errno;
     // Also after a stop that no handler saw (SIGSTOP): the shell has put its own
     // settings on the terminal meanwhile.
-    setKeyMode();
+    setInFront(keySettings);
     errno = interruptedErrno;
 }
 
@@ -181,7 +173,7 @@ public:
         // stops the program (SIGTTIN), and key mode comes when it is continued in front,
         // also when whoever started the program ignores SIGTTOU, which would let a change
         // of settings from the background through to the shell's terminal.
-        setKeyMode();
+        setInFront(keySettings);
     }
 
     KeyMode(const KeyMode &) = delete;
@@ -193,7 +185,7 @@ public:
             return;
         }
         const SignalsHeld held;
-        restoreSettings();
+        setInFront(savedSettings);
         for (std::size_t i = 0; i < handledSignals.size(); ++i) {
             sigaction(handledSignals[i], &previous_[i], nullptr);
         }
