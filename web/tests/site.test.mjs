@@ -459,9 +459,12 @@ describe(`releases and copies of the site in ${browserName}`, () => {
     cpSync(siteFolder, join(host, 'b'), { recursive: true });
     makeNextRelease(join(host, 'b'));
     const copies = await startServer(host);
-    await openUnderWorker(new URL('a/', copies.address).href);
-    await openUnderWorker(new URL('b/', copies.address).href);
-    await stopServer(copies);
+    try {
+      await openUnderWorker(new URL('a/', copies.address).href);
+      await openUnderWorker(new URL('b/', copies.address).href);
+    } finally {
+      await stopServer(copies);
+    }
     await page.goto(new URL('a/drawcalc/', copies.address).href, { waitUntil: 'load' });
     await waitUntil(page, 'the calculation to load without the network',
       () => document.documentElement.dataset.ready === 'true');
