@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that a purpose needs, and none that they only recommend:
+# Installs the Debian packages (13 or 12: the names are the same on both) that a purpose needs, and none that they only recommend:
 #   scripts/setup.sh stealcalc   building and running the console calculator (./run stealcalc)
 #   scripts/setup.sh drawcalc    that, and building and running the window (./run drawcalc)
 #   scripts/setup.sh web         the WebAssembly build, its tests under node, and the browser
@@ -37,7 +37,7 @@ test=(
   # D-Bus session
   weston at-spi2-core python3-pyatspi dbus-daemon dbus-bin
   # the fuzzers (clang's libFuzzer and sanitizers) and the static checks
-  clang libclang-rt-14-dev clang-tidy clang-format
+  clang libclang-rt-dev clang-tidy clang-format
   # the manual pages' and the AppStream metadata's checks
   man-db appstream
   # the Debian package: its contents (file), lintian, and the reproducibility check, which
