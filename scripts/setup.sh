@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages (13 or 12: the names are the same on both) that a purpose needs, and none that they only recommend:
+# Installs the Debian packages that a purpose needs, and none that they only recommend; the
+# names are the same on Debian 13 and 12:
 #   scripts/setup.sh stealcalc   building and running the console calculator (./run stealcalc)
 #   scripts/setup.sh drawcalc    that, and building and running the window (./run drawcalc)
 #   scripts/setup.sh web         the WebAssembly build, its tests under node, and the browser
