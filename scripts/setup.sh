@@ -8,6 +8,7 @@
 #   scripts/setup.sh test        both programs, and everything the tests use (./test), the
 #                                Windows and WebAssembly builds' included
 #   scripts/setup.sh tools       all that, and what the scripts run by hand use
+#   scripts/setup.sh fresh-root  what scripts/in-fresh-debian.sh makes a fresh root with
 # Several purposes may be given. Quick when everything is there: apt-get runs only for what
 # is missing.
 set -euo pipefail
@@ -64,12 +65,14 @@ site=(librsvg2-bin ca-certificates)
 # Its tests: the two browsers they drive headless, and the fonts the pages ask for.
 browsers=(chromium firefox-esr fonts-liberation fonts-dejavu-core)
 
+# A fresh Debian root of either release, for CI's second run and the set-up's figures.
+fresh_root=(debootstrap)
 # The scripts run by hand, besides what the tests have: the screenshot's capture (ImageMagick's
-# import), the memory benchmark's /usr/bin/time and the fresh root of the set-up's figures.
-tools=(imagemagick time debootstrap)
+# import) and the memory benchmark's /usr/bin/time.
+tools=(imagemagick time "${fresh_root[@]}")
 
 usage() {
-  echo "usage: scripts/setup.sh stealcalc|drawcalc|web|test|tools ..." >&2
+  echo "usage: scripts/setup.sh stealcalc|drawcalc|web|test|tools|fresh-root ..." >&2
   exit 2
 }
 (($# > 0)) || usage
@@ -89,6 +92,7 @@ for purpose in "$@"; do
         "${tools[@]}")
       packages+=("${site[@]}" "${browsers[@]}")
       ;;
+    fresh-root) packages+=("${fresh_root[@]}") ;;
     *) usage ;;
   esac
 done
