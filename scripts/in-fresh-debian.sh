@@ -101,10 +101,13 @@ mounted=()
 # the mounts in reverse order, and deletes the root only when nothing is mounted under it: an
 # rm -rf through a bind mount of /dev would reach this machine's own.
 clean_up() {
-  local status=$? pid signal index
+  local status=$? process signal index
+  set +e
   for signal in TERM KILL; do
-    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-      [[ $(readlink "/proc/$pid/root" 2>/dev/null) == "$root" ]] && kill -s $signal "$pid" 2>/dev/null
+    for process in /proc/[0-9]*; do
+      if [[ $(readlink "$process/root" 2>/dev/null) == "$root" ]]; then
+        kill -s "$signal" "${process#/proc/}" 2>/dev/null
+      fi
     done
     [[ $signal == KILL ]] || sleep 2
   done
@@ -118,7 +121,7 @@ clean_up() {
   elif [[ -z ${KEEP_ROOT:-} ]]; then
     rm -rf --one-file-system "$root"
   fi
-  exit $status
+  exit "$status"
 }
 trap clean_up EXIT
 trap 'exit 130' INT
