@@ -95,6 +95,8 @@ if [[ -n ${KEEP_ROOT:-} ]]; then
 else
   root=$(mktemp -d "${TMPDIR:-/var/tmp}/fresh-$release.XXXXXX")
 fi
+# A root's / as an installed system has it: apt's own user reads its package lists there.
+chmod 755 "$root"
 
 mounted=()
 # Ends what still runs in the root (a server in the background, Xvfb, Wine's server), undoes
@@ -176,7 +178,9 @@ before=$(count_packages)
 echo "=== Debian $(cat "$root/etc/debian_version"), $before packages: cd pokercalcs && $command"
 start=$(date +%s)
 status=0
-in_root "cd /root/pokercalcs && $command" 2>&1 | tee "$root/root/fresh-debian.log" || status=$?
+# In the background, so that a signal reaches the traps at once, not when the command ends.
+in_root "cd /root/pokercalcs && $command" 2>&1 | tee "$root/root/fresh-debian.log" &
+wait $! || status=$?
 end=$(date +%s)
 after=$(count_packages)
 
