@@ -3,15 +3,14 @@
 const message = document.getElementById('StartFailure');
 const cause = document.getElementById('StartFailureCause');
 const openedAsFile = window.location.protocol === 'file:';
-let settled = false;
+let running = false;
+let failed = false;
 
-// The calculator runs. Opened as a file it keeps the hint to serve the folder: this browser
-// runs the page, but without offline use, and other browsers run none of it.
+// The calculator runs, whatever failed on the way. Opened as a file it keeps the hint to
+// serve the folder: this browser runs the page, but without offline use, and other browsers
+// run none of it.
 export function started() {
-  if (settled) {
-    return;
-  }
-  settled = true;
+  running = true;
   if (openedAsFile) {
     cause.hidden = true;
     message.classList.add('shown');
@@ -22,10 +21,10 @@ export function started() {
 
 // The first cause wins: what fails after it follows from it.
 export function cannotStart(program, error) {
-  if (settled) {
+  if (running || failed) {
     return;
   }
-  settled = true;
+  failed = true;
   cause.textContent = `${program} cannot start: ${error}`;
   document.getElementById('ServeHint').hidden = !openedAsFile;
   message.classList.add('shown');

@@ -5,12 +5,15 @@ import assert from 'node:assert/strict';
 import { cpSync, existsSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync }
   from 'node:fs';
 import { after, before, describe, it } from 'node:test';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchBrowser, startServer, stopServer, waitUntil } from './browser.mjs';
 
 const [browserName, siteFolder] = process.argv.slice(2);
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+  'utf8');
 
 // A loader as emscripten makes it whose program fails at its start, as a stack too small for
 // main did: it resolves, then main traps; run by the loader itself, the error is lost.
@@ -69,13 +72,25 @@ async function shown(page, program) {
   }, program);
 }
 
-// Opens the page in a context of its own: a first visit, with no service worker yet.
-async function firstVisit(address, program) {
+// axe-core's findings on the page as it is.
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  const results = await page.evaluate(() => window.axe.run(document));
+  return results.violations.map((violation) => ({
+    id: violation.id,
+    targets: violation.nodes.map((node) => node.target.join(' ')),
+  }));
+}
+
+// Opens the page in a context of its own: a first visit, with no service worker yet. What it
+// shows, with axe-core's findings when asked.
+async function firstVisit(address, program, { axe = false } = {}) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
     await page.goto(address, { waitUntil: 'load' });
-    return await shown(page, program);
+    const result = await shown(page, program);
+    return axe ? { ...result, violations: await axeViolations(page) } : result;
   } finally {
     await context.close();
   }
@@ -118,11 +133,17 @@ describe(`a page that cannot start in ${browserName}`, () => {
       ['stealcalc', 'stealcalc/stealcalc-page.js', scriptsDidNotLoad],
       ['stealcalc', 'stealcalc/xterm/xterm.mjs', 'the terminal did not load: '],
     ];
+    // The message itself adds no finding: the hint's contrast stays the only one.
+    const expectedFindings = {
+      drawcalc: [{ id: 'color-contrast', targets: ['#Label6'] }], stealcalc: [],
+    };
     for (const [program, file, cause] of cases) {
       await withFile(file, null, async () => {
-        const page = await firstVisit(new URL(`${program}/`, server.address).href, program);
+        const page = await firstVisit(new URL(`${program}/`, server.address).href, program,
+          { axe: true });
         assert.equal(page.running, false, file);
         assert.match(page.lines[0] ?? '', cannotStart(program, cause), file);
+        assert.deepEqual(page.violations, expectedFindings[program], file);
       });
     }
   });
