@@ -1,7 +1,8 @@
 // The browser edition's benchmark, run by hand (never a test): for each page, the bytes of
-// its first load as served (gzip), the time from navigation to the first possible calculation
-// in headless Chromium (median of 5 cold loads), and Lighthouse's scores with its mobile preset;
-// then how long a paste of 1 MB at stealcalc's prompt holds the page (median of 5).
+// its first load as served (gzip) and unpacked (raw), the time from navigation to the first
+// possible calculation in headless Chromium (median of 5 cold loads), and Lighthouse's scores
+// with its mobile preset; then how long a paste of 1 MB at stealcalc's prompt holds the page
+// (median of 5).
 //   node web/benchmark.mjs [SITE_FOLDER]      (default build/web/site; build it first)
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
@@ -30,13 +31,15 @@ async function coldLoad(browser, url) {
   await session.send('Network.enable');
   await session.send('Network.setCacheDisabled', { cacheDisabled: true });
   let bytes = 0;
+  let rawBytes = 0;
   session.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
+  session.on('Network.dataReceived', (event) => { rawBytes += event.dataLength; });
   await page.evaluateOnNewDocument(recordReady);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.readyAt !== undefined, { timeout: 10000 });
   const readyAt = await page.evaluate(() => window.readyAt);
   await context.close();
-  return { bytes, readyAt };
+  return { bytes, rawBytes, readyAt };
 }
 
 async function lighthouseScores(url) {
@@ -81,9 +84,10 @@ const server = await startServer(siteFolder);
 const browser = await launchBrowser('chromium');
 try {
   console.log(`Chromium ${await browser.version()}, ${runs} cold loads each, median`);
-  console.log('| page | first load (bytes, gzip) | navigation to first calculation (ms) '
+  console.log('| page | first load (bytes, gzip) | first load (bytes, raw) '
+    + '| navigation to first calculation (ms) '
     + '| Lighthouse mobile: performance / accessibility / best practices | failed audits |');
-  console.log('|---|---|---|---|---|');
+  console.log('|---|---|---|---|---|---|');
   for (const path of ['', 'drawcalc/', 'stealcalc/']) {
     const url = new URL(path, server.address).href;
     const loads = [];
@@ -93,7 +97,8 @@ try {
       }
     }
     const { scores, failed } = await lighthouseScores(url);
-    console.log(`| /${path} | ${loads.length ? median(loads.map((load) => load.bytes)) : '–'} `
+    const medianOf = (key) => (loads.length ? median(loads.map((load) => load[key])) : '–');
+    console.log(`| /${path} | ${medianOf('bytes')} | ${medianOf('rawBytes')} `
       + `| ${loads.length ? Math.round(median(loads.map((load) => load.readyAt))) : '–'} `
       + `| ${scores.performance} / ${scores.accessibility} / ${scores['best-practices']} `
       + `| ${failed.join(', ') || 'none'} |`);

@@ -21,9 +21,10 @@ const types = {
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
+  '.md': 'text/markdown; charset=utf-8',
 };
 const compressed = new Set(['.html', '.css', '.js', '.mjs', '.wasm', '.webmanifest', '.json',
-  '.svg', '.txt']);
+  '.svg', '.txt', '.md']);
 const portsTried = 100;
 
 function fail(message) {

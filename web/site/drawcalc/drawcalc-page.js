@@ -1,6 +1,7 @@
 // Wires the form to the calculation in WebAssembly: the four texts go in as typed, the two
 // result texts come back as the desktop window shows them.
 import createDrawcalcModule from './drawcalc.js';
+import { cannotStart, reportUncaught, started } from '../page-start.js';
 import '../register-service-worker.js';
 
 const field = (id) => document.getElementById(id);
@@ -27,13 +28,13 @@ async function loadCalculation() {
 }
 
 const calculation = loadCalculation();
+reportUncaught('drawcalc');
 calculation.then(
-  () => { document.documentElement.dataset.ready = 'true'; },
-  (error) => {
-    const failure = field('LoadFailure');
-    failure.textContent = `drawcalc: cannot load the calculation: ${error}`;
-    failure.hidden = false;
-  });
+  () => {
+    started();
+    document.documentElement.dataset.ready = 'true';
+  },
+  (error) => cannotStart('drawcalc', `the calculation did not load: ${error}`));
 
 // A button click: Enter and Space on the focused button click it too.
 field('Button1').addEventListener('click', async () => {

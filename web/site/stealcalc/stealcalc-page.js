@@ -3,6 +3,7 @@
 import './adopted-style-sheets.js';
 import createStealcalcModule from './stealcalc.js';
 import { LineDiscipline } from './line-discipline.js';
+import { cannotStart, reportUncaught, started } from '../page-start.js';
 import '../register-service-worker.js';
 
 const columns = 80;
@@ -53,6 +54,7 @@ const terminalReady = import('./xterm/xterm.mjs').then(async ({ Terminal }) => {
   lineDiscipline = new LineDiscipline(terminal);
   return lineDiscipline;
 });
+terminalReady.catch((error) => cannotStart('stealcalc', `the terminal did not load: ${error}`));
 
 // The program sees the terminal through these. The page shows what the program waits for, and
 // counts the waits, so that a script driving the page knows when its input has been taken.
@@ -66,12 +68,18 @@ const waitingFor = (state, wait) => {
   });
 };
 const pageTerminal = {
-  read: (maxBytes) => waitingFor('line', terminalReady.then((terminal) => terminal.read(maxBytes))),
+  read: (maxBytes) => waitingFor('line', terminalReady.then((terminal) => {
+    started();
+    return terminal.read(maxBytes);
+  })),
   readKey: () => waitingFor('key', terminalReady.then((terminal) => terminal.readKey())),
   dropTypedAhead: () => lineDiscipline?.dropTypedAhead(),
   write: (bytes) => terminalReady.then((terminal) => terminal.write(bytes)),
 };
 
-createStealcalcModule({ terminal: pageTerminal }).catch(async (error) => {
-  (await terminalReady).write(`stealcalc: cannot load the program: ${error}\r\n`);
-});
+// The page runs main itself: an error at its start (before its first wait) comes back here.
+// It runs until it first waits for input, then on in the promises that its waits resolve.
+reportUncaught('stealcalc');
+createStealcalcModule({ terminal: pageTerminal, noInitialRun: true })
+  .then((module) => module.callMain([]))
+  .catch((error) => cannotStart('stealcalc', error));
