@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A number's digits in bounded memory, however long its text is: the first significant digits,
+// a mark for any non-zero digit dropped after them, and a decimal exponent.
+class DecimalText {
+public:
+    // The longest halfway case between two doubles has 768 significant digits.
+    static constexpr std::size_t keptDigits = 768;
+
+    DecimalText();
+
+    void setNegative() { negative_ = true; }
+    void addDigit(char digit, bool inFraction);
+    void setExponentNegative() { exponentNegative_ = true; }
+    void addExponentDigit(char digit);
+
+    // A text with the same correctly rounded double, in the form that nearestDouble reads.
+    [[nodiscard]] std::string shortText() const;
+
+private:
+    std::string digits_;
+    bool negative_ = false;
+    bool droppedNonZero_ = false;
+    std::int64_t scale_ = 0; // the kept digits as a whole number times 10^scale_
+    bool exponentNegative_ = false;
+    std::int64_t exponent_ = 0;
+};
