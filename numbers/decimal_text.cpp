@@ -5,35 +5,6 @@ DecimalText::DecimalText()
     digits_.reserve(keptDigits + 1);
 }
 
-void DecimalText::addDigit(char digit, bool inFraction)
-{
-    if (digits_.empty() && digit == '0') {
-        if (inFraction) {
-            --scale_; // a leading zero after the point only moves the point
-        }
-        return;
-    }
-    if (digits_.size() < keptDigits) {
-        digits_.push_back(digit);
-        if (inFraction) {
-            --scale_;
-        }
-        return;
-    }
-    droppedNonZero_ = droppedNonZero_ || digit != '0';
-    if (!inFraction) {
-        ++scale_; // a dropped digit before the point still counts its place
-    }
-}
-
-void DecimalText::addExponentDigit(char digit)
-{
-    // Far beyond any double's range, even after any count of places that a text can move the
-    // point by, and far from overflowing the sum.
-    constexpr std::int64_t exponentCap = 100'000'000'000'000'000;
-    exponent_ = exponent_ < exponentCap ? exponent_ * 10 + (digit - '0') : exponentCap;
-}
-
 std::string DecimalText::shortText() const
 {
     std::string text;

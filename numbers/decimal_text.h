@@ -29,3 +29,33 @@ private:
     bool exponentNegative_ = false;
     std::int64_t exponent_ = 0;
 };
+
+// Inline: the reader calls these for every digit of a text of any length.
+inline void DecimalText::addDigit(char digit, bool inFraction)
+{
+    if (digits_.empty() && digit == '0') {
+        if (inFraction) {
+            --scale_; // a leading zero after the point only moves the point
+        }
+        return;
+    }
+    if (digits_.size() < keptDigits) {
+        digits_.push_back(digit);
+        if (inFraction) {
+            --scale_;
+        }
+        return;
+    }
+    droppedNonZero_ = droppedNonZero_ || digit != '0';
+    if (!inFraction) {
+        ++scale_; // a dropped digit before the point still counts its place
+    }
+}
+
+inline void DecimalText::addExponentDigit(char digit)
+{
+    // Far beyond any double's range, even after any count of places that a text can move the
+    // point by, and far from overflowing the sum.
+    constexpr std::int64_t exponentCap = 100'000'000'000'000'000;
+    exponent_ = exponent_ < exponentCap ? exponent_ * 10 + (digit - '0') : exponentCap;
+}

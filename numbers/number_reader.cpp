@@ -16,7 +16,7 @@ bool isClassicSpace(char c)
 
 } // namespace
 
-bool NumberReader::take(char c)
+bool NumberReader::takeOther(char c)
 {
     switch (part_) {
     case Part::start:
@@ -29,23 +29,12 @@ bool NumberReader::take(char c)
         }
         [[fallthrough]];
     case Part::whole:
-        if (isDigit(c)) {
-            number_.addDigit(c, false);
-            sawDigit_ = true;
-            part_ = Part::whole;
-            return true;
-        }
         if (c == '.') {
             part_ = Part::fraction;
             return true;
         }
-        return takeExponentLetter(c);
+        [[fallthrough]];
     case Part::fraction:
-        if (isDigit(c)) {
-            number_.addDigit(c, true);
-            sawDigit_ = true;
-            return true;
-        }
         return takeExponentLetter(c);
     case Part::exponentStart:
         if (c == '+' || c == '-') {

@@ -24,6 +24,7 @@ public:
 private:
     enum class Part { start, whole, fraction, exponentStart, exponentDigits, ended };
 
+    bool takeOther(char c);
     bool takeExponentLetter(char c);
 
     DecimalText number_;
@@ -36,6 +37,21 @@ private:
 // The number that `text` starts with after white space as the classic locale has it (blank, tab,
 // line feed, vertical tab, form feed, carriage return): its value as NumberReader::value gives
 // it, and how many characters were taken, white space included.
+// Inline for the digits before the exponent, which a long text is made of; the rest of the
+// grammar is in takeOther.
+inline bool NumberReader::take(char c)
+{
+    if (c < '0' || c > '9' || part_ > Part::fraction) {
+        return takeOther(c);
+    }
+    number_.addDigit(c, part_ == Part::fraction);
+    sawDigit_ = true;
+    if (part_ == Part::start) {
+        part_ = Part::whole;
+    }
+    return true;
+}
+
 struct TextNumber {
     std::optional<double> value;
     std::size_t used = 0;
