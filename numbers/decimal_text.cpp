@@ -1,5 +1,9 @@
 #include "decimal_text.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 DecimalText::DecimalText()
 {
     digits_.reserve(keptDigits + 1);
@@ -25,7 +29,7 @@ std::string DecimalText::shortText() const
     }
     // Far outside the range of a double either way; keeps the text short.
     constexpr std::int64_t powerCap = 100'000;
-    power = power > powerCap ? powerCap : (power < -powerCap ? -powerCap : power);
+    power = std::clamp(power, -powerCap, powerCap);
     text.push_back('e');
     text += std::to_string(power);
     return text;

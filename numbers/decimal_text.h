@@ -57,5 +57,5 @@ inline void DecimalText::addExponentDigit(char digit)
     // Far beyond any double's range, even after any count of places that a text can move the
     // point by, and far from overflowing the sum.
     constexpr std::int64_t exponentCap = 100'000'000'000'000'000;
-    exponent_ = exponent_ < exponentCap ? exponent_ * 10 + (digit - '0') : exponentCap;
+    exponent_ = exponent_ < exponentCap ? (exponent_ * 10) + (digit - '0') : exponentCap;
 }

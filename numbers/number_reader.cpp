@@ -1,5 +1,9 @@
 #include "number_reader.h"
 
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
 #include "nearest_double.h"
 
 namespace {
@@ -91,5 +95,5 @@ TextNumber readNumber(std::string_view text)
     while (used < text.size() && reader.take(text[used])) {
         ++used;
     }
-    return {reader.value(), used};
+    return {.value = reader.value(), .used = used};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -22,7 +23,7 @@ public:
     [[nodiscard]] std::optional<double> value() const;
 
 private:
-    enum class Part { start, whole, fraction, exponentStart, exponentDigits, ended };
+    enum class Part : std::uint8_t { start, whole, fraction, exponentStart, exponentDigits, ended };
 
     bool takeOther(char c);
     bool takeExponentLetter(char c);

@@ -1,5 +1,7 @@
 #include "stream_number_reading.h"
 
+#include <ios>
+#include <istream>
 #include <optional>
 #include <streambuf>
 #include <string>

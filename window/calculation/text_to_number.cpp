@@ -1,5 +1,7 @@
 #include "text_to_number.h"
 
+#include <string>
+
 #include "number_reader.h"
 
 double TextToNumber(const std::string &text)
