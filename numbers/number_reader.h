@@ -35,9 +35,6 @@ private:
     bool sawExponentDigit_ = false;
 };
 
-// The number that `text` starts with after white space as the classic locale has it (blank, tab,
-// line feed, vertical tab, form feed, carriage return): its value as NumberReader::value gives
-// it, and how many characters were taken, white space included.
 // Inline for the digits before the exponent, which a long text is made of; the rest of the
 // grammar is in takeOther.
 inline bool NumberReader::take(char c)
@@ -53,6 +50,9 @@ inline bool NumberReader::take(char c)
     return true;
 }
 
+// The number that `text` starts with after white space as the classic locale has it (blank, tab,
+// line feed, vertical tab, form feed, carriage return): its value as NumberReader::value gives
+// it, and how many characters were taken, white space included.
 struct TextNumber {
     std::optional<double> value;
     std::size_t used = 0;
