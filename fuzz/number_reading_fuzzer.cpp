@@ -1,11 +1,12 @@
-// Reads numbers from arbitrary bytes with readNumber, one after another as a caller
-// would, and holds every read against the grammar model: success or failure, the value
-// bit for bit, the characters taken, the end-of-input flag, and that a failed read
-// leaves the target alone and stops the stream.
+// Reads numbers from arbitrary bytes both ways, from a stream and from the text itself, one
+// after another as a caller would, and holds every read against the grammar model: success
+// or failure, the value bit for bit, the characters taken, and for the stream the
+// end-of-input flag, and that a failed read leaves the target alone and stops the stream.
 
 #include "mismatch.h"
 #include "number_grammar_model.h"
-#include "number_reading.h"
+#include "number_reader.h"
+#include "stream_number_reading.h"
 
 #include <bit>
 #include <cstring>
@@ -37,7 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     while (in.good()) {
         const std::size_t before = position(in);
-        const ModelNumber expected = modelReadNumber(std::string_view(text).substr(before));
+        const std::string_view rest = std::string_view(text).substr(before);
+        const ModelNumber expected = modelReadNumber(rest);
+
+        const TextNumber fromText = readNumber(rest);
+        if (fromText.value.has_value() != expected.ok) {
+            failWithInput(expected.ok ? "the text reader rejected what the grammar accepts"
+                                      : "the text reader accepted what the grammar rejects",
+                data, size);
+        }
+        if (fromText.used != expected.used) {
+            failWithInput("the text reader took a different number of characters", data, size);
+        }
+        if (expected.ok && !sameBits(*fromText.value, expected.value)) {
+            failWithInput("the text reader gave a different value", data, size);
+        }
+
         double value = untouched;
         const bool ok = readNumber(in, value);
         const std::size_t after = position(in);

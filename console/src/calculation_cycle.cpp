@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "breakeven_search.h"
-#include "number_reading.h"
+#include "stream_number_reading.h"
 
 namespace {
 

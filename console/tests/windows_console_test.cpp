@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "descriptor_streams.h"
-#include "number_reading.h"
+#include "stream_number_reading.h"
 #include "terminal_pause.h"
 
 namespace {

@@ -1,4 +1,5 @@
-#include "number_reading.h"
+#include "number_reader.h"
+#include "stream_number_reading.h"
 
 #include <cmath>
 #include <limits>
@@ -46,6 +47,19 @@ TEST_P(NumberReading, GivesValueOrFailureAndLeavesTheRest)
     in.clear();
     std::string rest(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(rest, c.unread);
+}
+
+TEST_P(NumberReading, TextGivesTheSameValueAndLeavesTheSameRest)
+{
+    const ReadCase &c = GetParam();
+    const TextNumber read = readNumber(c.text);
+
+    ASSERT_EQ(read.value.has_value(), c.value.has_value());
+    if (c.value) {
+        EXPECT_EQ(*read.value, *c.value);
+        EXPECT_EQ(std::signbit(*read.value), std::signbit(*c.value));
+    }
+    EXPECT_EQ(c.text.substr(read.used), c.unread);
 }
 
 const double smallestSubnormal = std::numeric_limits<double>::denorm_min();
@@ -121,6 +135,20 @@ TEST_P(LongNumberText, ReadsAsTheShortTextOfTheSameValue)
         << "the whole text is taken";
 }
 
+TEST_P(LongNumberText, TextReadsAsTheShortTextOfTheSameValue)
+{
+    const TextNumber expected = readNumber(GetParam().sameAs);
+    const std::string text = GetParam().longText + " next";
+    const TextNumber read = readNumber(text);
+
+    ASSERT_EQ(read.value.has_value(), expected.value.has_value());
+    if (read.value) {
+        EXPECT_EQ(*read.value, *expected.value);
+        EXPECT_EQ(std::signbit(*read.value), std::signbit(*expected.value));
+    }
+    EXPECT_EQ(text.substr(read.used), " next") << "the whole text is taken";
+}
+
 std::string repeated(std::string_view piece, std::size_t times)
 {
     std::string text;
@@ -185,6 +213,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, LongNumberText,
         LongTextCase {"LongExponentAgainstLongFraction",
             "0." + std::string(200'000, '0') + "3e" + std::to_string(200'001), "3"}),
     [](const testing::TestParamInfo<LongTextCase> &row) { return row.param.name; });
+
+TEST(NumberReaderTest, TakesNothingOnceTheNumberHasEnded)
+{
+    NumberReader reader;
+    EXPECT_TRUE(reader.take('4'));
+    EXPECT_FALSE(reader.take(' '));
+    EXPECT_FALSE(reader.take('2'));
+    EXPECT_FALSE(reader.take('.'));
+    EXPECT_EQ(reader.value(), 4.0);
+}
 
 TEST(NumberReadingStream, FailedStreamTakesNothing)
 {

@@ -1,16 +1,12 @@
 #include "text_to_number.h"
 
-#include <locale>
-#include <sstream>
+#include <string>
 
-#include "number_reading.h"
+#include "number_reader.h"
 
 double TextToNumber(const std::string &text)
 {
-    double number = 0.0;
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic()); // white space as the classic locale has it
-    // The grammar's own reader: the standard libraries' extractors differ in what they accept.
-    readNumber(stream, number);
-    return number;
+    // The grammar's own reader over the text itself: no stream, so no locale, and the standard
+    // libraries' extractors, which differ in what they accept, play no part.
+    return readNumber(text).value.value_or(0.0);
 }
