@@ -43,6 +43,17 @@ WINEPREFIX=$(realpath -m "$1")
 export WINEPREFIX
 shift
 
+# A runtime folder of the prefix's own (mode 0700), as a login session has: Wine 10 tries its
+# Wayland driver where it finds no X display (a console's desktop process), and without one
+# the driver names its absence on the standard error that the program lends it. Nor does
+# Wine reach the caller's compositor or sound server.
+export XDG_RUNTIME_DIR=$WINEPREFIX/.runtime
+unset WAYLAND_DISPLAY
+make_runtime_folder() {
+  mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+  chmod 0700 "$XDG_RUNTIME_DIR"
+}
+
 stop_wine() {
   if [[ -d $WINEPREFIX ]]; then
     wineserver -k </dev/null >/dev/null 2>&1 || true # fails when none runs
@@ -79,6 +90,7 @@ use_x_server() {
 # last program, so that the programs of one test run start quickly.
 prepare_prefix() {
   mkdir -p "$WINEPREFIX"
+  make_runtime_folder
   # The lock is not passed on (9>&-): Wine's processes would hold it for their lifetime.
   exec 9>"$WINEPREFIX/.lock"
   flock 9
@@ -134,6 +146,7 @@ case $mode in
     # A server without the five minutes' grace of prepare_prefix: it ends a few seconds after
     # the last program, and wineserver -w waits for that. The X server stays.
     use_x_server
+    make_runtime_folder
     wineserver -k </dev/null >/dev/null 2>&1 || true # fails when none runs
     wineserver -w </dev/null >/dev/null 2>&1 || true
     status=0
