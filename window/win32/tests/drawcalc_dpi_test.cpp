@@ -31,8 +31,8 @@ TEST(DrawcalcWindow, ScalesWithTheDisplaysDpi)
     const std::vector<HWND> controls = program.controls();
     ASSERT_EQ(controls.size(), designedControls.size());
     for (std::size_t index = 0; index < controls.size(); ++index) {
-        EXPECT_EQ(boundsInParent(controls[index]),
-            expectedBounds(designedControls.at(index), desktopDpi))
+        EXPECT_EQ(
+            boundsInParent(controls[index]), expectedBounds(designedControls.at(index), desktopDpi))
             << "control " << index;
     }
 }
