@@ -57,7 +57,7 @@ shift
 export XDG_RUNTIME_DIR=$WINEPREFIX/.runtime
 unset WAYLAND_DISPLAY
 make_runtime_folder() {
-  mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+  mkdir -p "$XDG_RUNTIME_DIR"
   chmod 0700 "$XDG_RUNTIME_DIR"
 }
 
