@@ -11,8 +11,10 @@
 #                                                   goes on in a copy of itself); it stops what
 #                                                   runs in the prefix first
 #   wine-run.sh --new PREFIX                        a fresh, booted prefix for a test run
-#   wine-run.sh --new-desktop PREFIX                the same with an X server of its own
-#                                                   (Xvfb), which its programs' windows use
+#   wine-run.sh --new-desktop PREFIX [DPI]          the same with an X server of its own
+#                                                   (Xvfb), which its programs' windows use,
+#                                                   and its desktop at DPI dots per inch
+#                                                   (96 unless told)
 #   wine-run.sh --end PREFIX                        stops the prefix's Wine (and X server)
 #                                                   and deletes it
 #
@@ -34,14 +36,30 @@ case "${1:-}" in
     shift
     ;;
 esac
-if (($# < 1)) || { [[ $mode == run || $mode == console || $mode == wait ]] && (($# < 2)); }; then
+if (($# < 1)) || { [[ $mode == run || $mode == console || $mode == wait ]] && (($# < 2)); } \
+  || { [[ $mode == new-desktop ]] && { (($# > 2)) || ! [[ ${2:-96} =~ ^[1-9][0-9]*$ ]]; }; }; then
   echo "usage: wine-run.sh [--console | --wait] PREFIX PROGRAM [ARG...] |" \
-    "--new[-desktop] PREFIX | --end PREFIX" >&2
+    "--new PREFIX | --new-desktop PREFIX [DPI] | --end PREFIX" >&2
   exit 2
 fi
 WINEPREFIX=$(realpath -m "$1")
 export WINEPREFIX
+desktop_dpi=96
+if [[ $mode == new-desktop ]]; then
+  desktop_dpi=${2:-96}
+fi
 shift
+
+# A runtime folder of the prefix's own (mode 0700), as a login session has: Wine 10 tries its
+# Wayland driver where it finds no X display (a console's desktop process), and without one
+# the driver names its absence on the standard error that the program lends it. Nor does
+# Wine reach the caller's compositor or sound server.
+export XDG_RUNTIME_DIR=$WINEPREFIX/.runtime
+unset WAYLAND_DISPLAY
+make_runtime_folder() {
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 0700 "$XDG_RUNTIME_DIR"
+}
 
 stop_wine() {
   if [[ -d $WINEPREFIX ]]; then
@@ -53,11 +71,11 @@ stop_wine() {
   fi
 }
 
-# An X server for the prefix's windows, whatever display the caller has: at 96 dpi, on the
+# An X server for the prefix's windows, whatever display the caller has: at DPI $1, on the
 # first free display, living until --end. Console programs run in a prefix without one.
 start_x_server() {
   mkdir -p "$WINEPREFIX"
-  setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp \
+  setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi "$1" -nolisten tcp \
     3>"$WINEPREFIX/.display" </dev/null >/dev/null 2>&1 &
   echo $! >"$WINEPREFIX/.xvfb-pid"
   for _ in $(seq 100); do
@@ -79,6 +97,7 @@ use_x_server() {
 # last program, so that the programs of one test run start quickly.
 prepare_prefix() {
   mkdir -p "$WINEPREFIX"
+  make_runtime_folder
   # The lock is not passed on (9>&-): Wine's processes would hold it for their lifetime.
   exec 9>"$WINEPREFIX/.lock"
   flock 9
@@ -117,9 +136,21 @@ case $mode in
   new-desktop)
     stop_wine
     rm -rf "$WINEPREFIX"
-    start_x_server
+    start_x_server "$desktop_dpi"
     use_x_server
     prepare_prefix
+    if ((desktop_dpi != 96)); then
+      # Wine 10 gives a program aware of each monitor's DPI the DPI that the desktop process
+      # read when it started: the setting is made, then Wine started again with it.
+      if ! wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d "$desktop_dpi" /f </dev/null >/dev/null 2>&1; then
+        echo "wine-run.sh: cannot set the desktop's DPI in $WINEPREFIX" >&2
+        exit 1
+      fi
+      wineserver -k </dev/null >/dev/null 2>&1 || true
+      wineserver -w </dev/null >/dev/null 2>&1 || true
+      prepare_prefix
+    fi
     ;;
   end)
     stop_wine
@@ -134,6 +165,7 @@ case $mode in
     # A server without the five minutes' grace of prepare_prefix: it ends a few seconds after
     # the last program, and wineserver -w waits for that. The X server stays.
     use_x_server
+    make_runtime_folder
     wineserver -k </dev/null >/dev/null 2>&1 || true # fails when none runs
     wineserver -w </dev/null >/dev/null 2>&1 || true
     status=0

@@ -19,11 +19,19 @@ fail() {
   exit 1
 }
 
+# Whether FILE is a 64-bit Windows program for the subsystem SUBSYSTEM (a pattern), as file(1)
+# names it: "PE32+ executable (GUI) x86-64 ..., for MS Windows" in file 5.44 (Debian 12),
+# "PE32+ executable for MS Windows 5.02 (GUI), x86-64 ..." in file 5.46 (Debian 13).
+is_windows_x64_program() {
+  local pattern="^PE32\+ executable (for MS Windows [0-9.]+ )?\(($2)\),? x86-64"
+  [[ $(file -b "$1") =~ $pattern ]]
+}
+
 for package in "$installer" "$zip"; do
   [[ -f $package ]] || fail "no $package"
 done
 # A 32-bit installer would not start on a Windows without 32-bit support.
-[[ $(file -b "$installer") == "PE32+ executable (GUI) x86-64"* ]] ||
+is_windows_x64_program "$installer" GUI ||
   fail "the installer is not a 64-bit Windows program: $(file -b "$installer")"
 
 # What Explorer shows for the installer, and what Windows reads before it starts it.
@@ -60,7 +68,7 @@ done
 grep -qF "pokercalcs $version" "$work/$name/README.txt" || fail "README.txt does not name $version"
 grep -qF "MIT License" "$work/$name/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
 for program in "$@"; do
-  [[ $(file -b "$work/$name/$program.exe") == "PE32+ executable "*" x86-64"* ]] ||
+  is_windows_x64_program "$work/$name/$program.exe" 'GUI|console' ||
     fail "$program.exe is not a 64-bit Windows program: $(file -b "$work/$name/$program.exe")"
 done
 echo "$name.exe and $name.zip hold ${*/%/.exe}, LICENSE.txt and README.txt"

@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -236,6 +237,17 @@ protected:
         return condition(screen);
     }
 
+    // Wine's server puts the terminal back when the console closes, which its console host
+    // does a moment after the program has gone: true once the terminal is as it was.
+    bool waitForTheTerminalBack() const
+    {
+        const auto deadline = Clock::now() + 10s;
+        while (!restored() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+        return restored();
+    }
+
     bool waitForText(std::string_view text)
     {
         return waitFor([text](const Screen &shown) { return shown.shows(text); });
@@ -318,7 +330,7 @@ TEST_F(WineConsole, CtrlCAtTheKeyWaitLeavesTheTerminalAsItWas)
     ASSERT_FALSE(restored()) << "the console did not take the terminal over";
     type("\x03");
     waitForEnd();
-    EXPECT_TRUE(restored()) << "line mode and echo are not back";
+    EXPECT_TRUE(waitForTheTerminalBack()) << "line mode and echo are not back";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-// drawcalc.exe driven from another process as a user and a screen reader meet it: the window
-// found by its title, its controls read with window messages, keys typed through the system's
-// input, its resources read from the program file. DRAWCALC_EXE names the program (default:
-// drawcalc.exe in the working folder).
+// drawcalc.exe driven from another process as a user and a screen reader meet it: its controls
+// read with window messages, keys typed through the system's input, its resources read from the
+// program file.
 #include "designed_window.h"
+#include "running_program.h"
 #include "typed_calculations.h"
 
 #include <gtest/gtest.h>
@@ -11,43 +11,18 @@
 #include <tlhelp32.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstring>
 #include <cwchar>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace {
-
-using namespace std::chrono_literals;
-
-std::wstring programPath()
-{
-    std::array<wchar_t, MAX_PATH> path {};
-    const DWORD length
-        = GetEnvironmentVariableW(L"DRAWCALC_EXE", path.data(), static_cast<DWORD>(path.size()));
-    return length > 0 && length < path.size() ? std::wstring(path.data()) : L"drawcalc.exe";
-}
 
 void setText(HWND window, const char *text)
 {
     const std::wstring wide(text, text + std::strlen(text)); // ASCII
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-}
-
-// Waits up to 10 s for CONDITION; true when it came.
-template<typename Condition> bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
 }
 
 // Keys typed as the keyboard types them, into whatever window has the focus.
@@ -71,98 +46,6 @@ void typeKey(WORD key, bool shift = false)
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
-
-// One run of the program, closed at the end of the test unless the test closed it.
-class RunningProgram {
-public:
-    RunningProgram()
-    {
-        std::wstring commandLine = L"\"" + programPath() + L"\"";
-        STARTUPINFOW startup {};
-        startup.cb = sizeof(startup);
-        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                nullptr, &startup, &process_)
-            == FALSE) {
-            ADD_FAILURE() << "cannot start the program: error " << GetLastError();
-            return;
-        }
-        WaitForInputIdle(process_.hProcess, 10'000);
-        const bool shown = eventually([this] {
-            EnumWindows(&RunningProgram::takeWindow, reinterpret_cast<LPARAM>(this));
-            return window_ != nullptr;
-        });
-        if (!shown) {
-            DWORD exitCode = 0;
-            GetExitCodeProcess(process_.hProcess, &exitCode);
-            ADD_FAILURE() << "no visible window titled \"Vell EV calculator\"; the program "
-                          << (exitCode == STILL_ACTIVE ? std::string("still runs")
-                                                       : "ended with " + std::to_string(exitCode));
-        }
-    }
-    ~RunningProgram()
-    {
-        if (process_.hProcess == nullptr) {
-            return;
-        }
-        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-            PostMessageW(window_, WM_CLOSE, 0, 0);
-            if (WaitForSingleObject(process_.hProcess, 10'000) == WAIT_TIMEOUT) {
-                TerminateProcess(process_.hProcess, 99);
-            }
-        }
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
-    }
-    RunningProgram(const RunningProgram &) = delete;
-    RunningProgram &operator=(const RunningProgram &) = delete;
-
-    [[nodiscard]] HWND window() const { return window_; }
-    [[nodiscard]] HANDLE process() const { return process_.hProcess; }
-
-    [[nodiscard]] std::vector<HWND> controls() const { return childrenInOrder(window_); }
-    [[nodiscard]] HWND control(DesignedIndex index) const
-    {
-        const std::vector<HWND> children = controls();
-        return static_cast<std::size_t>(index) < children.size() ? children[index] : nullptr;
-    }
-
-    [[nodiscard]] HWND focus() const
-    {
-        GUITHREADINFO thread {};
-        thread.cbSize = sizeof(thread);
-        GetGUIThreadInfo(process_.dwThreadId, &thread);
-        return thread.hwndFocus;
-    }
-    [[nodiscard]] bool waitForFocusOn(HWND control) const
-    {
-        return eventually([&] { return focus() == control; });
-    }
-    // Brings the window to the front, where typed keys go, with the focus where it was.
-    [[nodiscard]] bool bringToFront() const
-    {
-        SetForegroundWindow(window_);
-        return eventually([&] { return GetForegroundWindow() == window_; });
-    }
-
-private:
-    static BOOL CALLBACK takeWindow(HWND window, LPARAM self) noexcept
-    {
-        auto *program = reinterpret_cast<RunningProgram *>(self);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        std::array<wchar_t, 64> title {};
-        GetWindowTextW(window, title.data(), static_cast<int>(title.size()));
-        if (owner == program->process_.dwProcessId && IsWindowVisible(window) != FALSE
-            && std::wstring_view(title.data()) == L"Vell EV calculator") {
-            program->window_ = window;
-            return FALSE;
-        }
-        return TRUE;
-    }
-
-    PROCESS_INFORMATION process_ {};
-    HWND window_ {};
-};
 
 TEST(DrawcalcWindow, ShowsTheDesignedWindowAndControls)
 {
@@ -358,38 +241,6 @@ TEST(DrawcalcWindow, ClosingEndsTheProgramWithExitCodeZero)
     DWORD exitCode = 99;
     GetExitCodeProcess(program.process(), &exitCode);
     EXPECT_EQ(exitCode, 0U);
-}
-
-// The window laid out at 150 %: the DPI that Windows' display settings give a new program.
-TEST(DrawcalcWindow, ScalesWithTheDisplaysDpi)
-{
-    HKEY desktop = nullptr;
-    ASSERT_EQ(
-        RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_SET_VALUE, &desktop),
-        ERROR_SUCCESS);
-    const auto setDpi = [desktop](DWORD dpi) {
-        RegSetValueExW(
-            desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&dpi), sizeof(dpi));
-    };
-    setDpi(144);
-    {
-        RunningProgram program;
-        setDpi(96);
-        ASSERT_NE(program.window(), nullptr);
-
-        RECT client {};
-        GetClientRect(program.window(), &client);
-        EXPECT_EQ(client.right, scaled(designedClientWidth, 144));
-        EXPECT_EQ(client.bottom, scaled(designedClientHeight, 144));
-        const std::vector<HWND> controls = program.controls();
-        ASSERT_EQ(controls.size(), designedControls.size());
-        for (std::size_t index = 0; index < controls.size(); ++index) {
-            EXPECT_EQ(
-                boundsInParent(controls[index]), expectedBounds(designedControls.at(index), 144))
-                << "control " << index;
-        }
-    }
-    RegCloseKey(desktop);
 }
 
 // The program file's resources, read as data.
