@@ -61,8 +61,9 @@ web=(emscripten node-acorn googletest)
 # authorities with which CMake fetches the pinned npm (node, which runs it, comes with
 # emscripten).
 site=(librsvg2-bin ca-certificates)
-# Its tests: the two browsers they drive headless, and the fonts the pages ask for.
-browsers=(chromium firefox-esr fonts-liberation fonts-dejavu-core)
+# Its tests: the two browsers they drive headless, WebKit (Safari's engine) through WebKitGTK's
+# WebDriver and its MiniBrowser, which runs in Xvfb, and the fonts the pages ask for.
+browsers=(chromium firefox-esr webkit2gtk-driver xvfb fonts-liberation fonts-dejavu-core)
 
 # The scripts run by hand, besides what the tests have: the screenshot's capture (ImageMagick's
 # import), the memory benchmark's /usr/bin/time and the fresh root of the set-up's figures.
