@@ -274,25 +274,32 @@ describe('the stealcalc terminal on a phone\'s screen', () => {
 
 describe('fields a phone\'s browser does not zoom into', () => {
   it('has 16 px text in every field typed into, the form keeping its boxes', async () => {
-    await emulatePhone(upright);
-    await page.goto(new URL('drawcalc/', server.address).href, { waitUntil: 'load' });
-    const fields = await page.$$eval(inputFields.map((id) => `#${id}`).join(', '),
-      (elements) => elements.map((element) => {
-        const style = getComputedStyle(element);
-        // The text as it looks: its size times the field's scale.
-        const scale = new DOMMatrix(style.transform).a;
-        return [element.id, style.fontSize, Math.round(parseFloat(style.fontSize) * scale * 100)
-          / 100];
-      }));
-    assert.deepEqual(fields, inputFields.map((id) => [id, '16px', 11]));
-    for (const [id, ...expected] of controls) {
-      const box = await page.$eval(`#${id}`, (element) => {
-        const rect = element.getBoundingClientRect();
-        return [rect.left, rect.top, rect.width, rect.height];
-      });
-      box.forEach((value, index) => assert.ok(Math.abs(value - expected[index]) <= 1,
-        `${id}: [${box}] is not [${expected}]`));
+    // 390 px: the form as on the desktop; 320 px: the form drawn smaller (zoomed out).
+    for (const [width, zoom] of [[390, 1], [320, 0.85]]) {
+      await emulatePhone({ width, height: 700 });
+      await page.goto(new URL('drawcalc/', server.address).href, { waitUntil: 'load' });
+      // The text's size as drawn, for the zoom on focus (the form's zoom counts), and as it
+      // looks (the field's scale too), to two places.
+      const fields = await page.$$eval(inputFields.map((id) => `#${id}`).join(', '),
+        (elements) => elements.map((element) => {
+          const style = getComputedStyle(element);
+          const formZoom = Number(getComputedStyle(element.parentElement).zoom);
+          const size = parseFloat(style.fontSize) * formZoom;
+          const round = (value) => Math.round(value * 100) / 100;
+          return [element.id, round(size), round(size * new DOMMatrix(style.transform).a)];
+        }));
+      assert.deepEqual(fields, inputFields.map((id) => [id, 16, Math.round(1100 * zoom) / 100]),
+        `${width} px`);
+      for (const [id, ...expected] of controls) {
+        const box = await page.$eval(`#${id}`, (element) => {
+          const rect = element.getBoundingClientRect();
+          return [rect.left, rect.top, rect.width, rect.height];
+        });
+        box.forEach((value, index) => assert.ok(Math.abs(value - expected[index] * zoom) <= 1,
+          `${id} at ${width} px: [${box}] is not [${expected}] x ${zoom}`));
+      }
     }
+    await emulatePhone(upright);
     await openStealcalcOnPhone();
     assert.equal(await page.$eval('.xterm-helper-textarea',
       (textarea) => getComputedStyle(textarea).fontSize), '16px');
