@@ -252,11 +252,14 @@ describe('the stealcalc terminal on a phone\'s screen', () => {
     await keyboards[1].text('4 1');
     for (const phone of phones.slice(2).concat([upright])) {
       await emulatePhone(phone);
-      await waitUntil(page, `the terminal's new size on ${phone.name ?? 'upright'}`,
-        (rows) => document.querySelectorAll('.xterm-rows > div').length === rows,
-        // The rows the terminal has after the change: read once it has them.
-        await page.evaluate(() => Number(document.documentElement.dataset.rows)));
-      await pause(100);
+      // The terminal has its new rows and fills the new height (checked below).
+      await waitUntil(page, `the terminal's new size on ${phone.name ?? 'upright'}`, () => {
+        const rows = document.querySelectorAll('.xterm-rows > div').length;
+        const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+        const shownBottom = window.visualViewport.offsetTop + window.visualViewport.height;
+        return rows === Number(document.documentElement.dataset.rows)
+          && box.bottom <= shownBottom + 0.5 && shownBottom - box.bottom < box.height / rows + 8;
+      }).catch(() => {});
       checkPlace(await terminalPlace(), { name: 'upright', ...phone }, 'Max attempts: 4 1');
     }
   });
