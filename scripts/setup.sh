@@ -62,8 +62,9 @@ web=(emscripten node-acorn googletest)
 # authorities with which CMake fetches the pinned npm (node, which runs it, comes with
 # emscripten).
 site=(librsvg2-bin ca-certificates)
-# Its tests: the two browsers they drive headless, and the fonts the pages ask for.
-browsers=(chromium firefox-esr fonts-liberation fonts-dejavu-core)
+# Its tests: the two browsers they drive headless, WebKit (Safari's engine) through WebKitGTK's
+# WebDriver and its MiniBrowser, which runs in Xvfb, and the fonts the pages ask for.
+browsers=(chromium firefox-esr webkit2gtk-driver xvfb fonts-liberation fonts-dejavu-core)
 
 # A fresh Debian root of either release, for CI's second run and the set-up's figures.
 fresh_root=(debootstrap)

@@ -1,8 +1,12 @@
 // What the stealcalc terminal shows: the console's texts and the cycles typed into it.
 
-// What a terminal of 25 rows shows after this text has been written to it, in the same form.
-export function shownOnScreen(text) {
-  const rows = text.split('\n').slice(-25).map((row) => row.replace(/\s+$/, ''));
+// What a terminal of 25 rows (or of the rows and columns given) shows after this text has been
+// written to it, in the same form: a line longer than a row goes on in the next.
+export function shownOnScreen(text, columns = 80, rowCount = 25) {
+  const wrapped = text.split('\n').flatMap((line) => Array.from(
+    { length: Math.max(1, Math.ceil(line.length / columns)) },
+    (_, row) => line.slice(row * columns, (row + 1) * columns)));
+  const rows = wrapped.slice(-rowCount).map((row) => row.replace(/\s+$/, ''));
   while (rows.length > 0 && rows[rows.length - 1] === '') {
     rows.pop();
   }
