@@ -4,16 +4,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
-#include <version>
 
 namespace {
 
 bool hasNonZeroDigitBeforeExponent(std::string_view text)
 {
     const std::string_view digits = text.substr(0, text.find('e'));
-    return std::any_of(digits.begin(), digits.end(), [](char c) { return c >= '1' && c <= '9'; });
+    return std::ranges::any_of(digits, [](char c) { return c >= '1' && c <= '9'; });
 }
 
 } // namespace

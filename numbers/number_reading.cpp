@@ -1,6 +1,10 @@
 #include "number_reading.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <ios>
+#include <istream>
 #include <optional>
 #include <string>
 
@@ -77,7 +81,7 @@ public:
         // Far beyond any double's range, even after any count of places that a text
         // can move the point by, and far from overflowing the sum.
         constexpr std::int64_t exponentCap = 100'000'000'000'000'000;
-        exponent_ = exponent_ < exponentCap ? exponent_ * 10 + (digit - '0') : exponentCap;
+        exponent_ = exponent_ < exponentCap ? (exponent_ * 10) + (digit - '0') : exponentCap;
     }
 
     // A text with the same correctly rounded double: a dropped non-zero digit becomes
@@ -100,7 +104,7 @@ public:
         }
         // Far outside the range of a double either way; keeps the text short.
         constexpr std::int64_t powerCap = 100'000;
-        power = power > powerCap ? powerCap : (power < -powerCap ? -powerCap : power);
+        power = std::clamp(power, -powerCap, powerCap);
         text.push_back('e');
         text += std::to_string(power);
         return text;

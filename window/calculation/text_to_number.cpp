@@ -2,6 +2,7 @@
 
 #include <locale>
 #include <sstream>
+#include <string>
 
 #include "number_reading.h"
 

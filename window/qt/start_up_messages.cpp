@@ -1,7 +1,16 @@
 #include "start_up_messages.h"
 
+#include <QByteArray>
+#include <QMessageLogContext>
 #include <QString>
+#include <QStringLiteral>
+#include <QtMessageHandler>
+// Qt 6.5 moved the environment's functions out of <QtGlobal> into a header of their own.
+#if __has_include(<QtEnvironmentVariables>)
+#include <QtEnvironmentVariables>
+#else
 #include <QtGlobal>
+#endif
 
 #include <algorithm>
 #include <cstdio>
