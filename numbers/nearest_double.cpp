@@ -1,6 +1,5 @@
 #include "nearest_double.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -14,7 +13,7 @@ namespace {
 bool hasNonZeroDigitBeforeExponent(std::string_view text)
 {
     const std::string_view digits = text.substr(0, text.find('e'));
-    return std::ranges::any_of(digits, [](char c) { return c >= '1' && c <= '9'; });
+    return digits.find_first_of("123456789") != std::string_view::npos;
 }
 
 } // namespace
