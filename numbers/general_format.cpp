@@ -1,9 +1,9 @@
 #include "general_format.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
-#include <version>
 
 GeneralText formatGeneralByPrintf(double value, int significantDigits)
 {

@@ -1,19 +1,19 @@
 #include "nearest_double.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
-#include <version>
 
 namespace {
 
 bool hasNonZeroDigitBeforeExponent(std::string_view text)
 {
     const std::string_view digits = text.substr(0, text.find('e'));
-    return std::any_of(digits.begin(), digits.end(), [](char c) { return c >= '1' && c <= '9'; });
+    return digits.find_first_of("123456789") != std::string_view::npos;
 }
 
 } // namespace

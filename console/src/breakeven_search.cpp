@@ -1,6 +1,9 @@
 #include "breakeven_search.h"
+
 #include "report_writer.h"
 #include "steal_outcome.h"
+#include <cstdint>
+#include <ostream>
 
 namespace {
 
@@ -11,7 +14,7 @@ std::uint64_t firstCountWhere(std::uint64_t low, std::uint64_t end, Predicate ho
 {
     std::uint64_t high = end;
     while (low < high) {
-        const std::uint64_t middle = low + (high - low) / 2;
+        const std::uint64_t middle = low + ((high - low) / 2);
         if (holds(middle)) {
             high = middle;
         } else {
@@ -61,8 +64,7 @@ void searchBreakeven(
               const StealOutcome o = outcome(attempt);
               return o.plusEv > o.minusEv;
           });
-    for (std::uint64_t attempt = firstBreakeven; attempt < plusEvPoint && report.canWrite();
-         ++attempt) {
+    for (auto attempt = firstBreakeven; attempt < plusEvPoint && report.canWrite(); ++attempt) {
         report.writeBreakeven(outcome(attempt));
     }
     if (plusEvPoint < counts) {

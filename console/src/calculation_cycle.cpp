@@ -1,7 +1,10 @@
 #include "calculation_cycle.h"
 
+#include <ios>
+#include <istream>
 #include <limits>
 #include <optional>
+#include <ostream>
 
 #include "breakeven_search.h"
 #include "stream_number_reading.h"

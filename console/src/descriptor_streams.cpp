@@ -1,8 +1,11 @@
 #include "descriptor_streams.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <ios>
 #include <ostream>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -129,7 +132,7 @@ std::size_t DescriptorReader::readStart()
         encoding_ = Encoding::utf8;
         const std::span<const char> rest
             = matchMark(start, utf8Mark) == Match::whole ? start.subspan(utf8Mark.size()) : start;
-        std::copy(rest.begin(), rest.end(), buffer_.begin());
+        std::copy_n(rest.begin(), rest.size(), buffer_.begin());
         text = rest.size();
     }
     // Only the mark so far: the text comes with the next read.

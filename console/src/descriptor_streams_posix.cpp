@@ -1,6 +1,10 @@
 #include "descriptor_streams.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <span>
+#include <sys/poll.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "descriptor_wait_posix.h"

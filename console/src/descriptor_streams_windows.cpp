@@ -1,10 +1,21 @@
 #include "descriptor_streams.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <span>
 
 #include "windows_io.h"
+
+#include <errhandlingapi.h>
+#include <fileapi.h>
+#include <minwindef.h>
+#include <stringapiset.h>
+#include <wincon.h>
+#include <winerror.h>
+#include <winnls.h>
+#include <winnt.h>
 
 namespace {
 
@@ -34,7 +45,7 @@ Batch readConsoleLine(HANDLE console, std::span<char> into)
             continue;
         }
         if (read == FALSE) {
-            return {0, errnoFromWindowsError(error)};
+            return {.size = 0, .error = errnoFromWindowsError(error)};
         }
         // Ctrl+Z at the start of a line is Windows' end of input (ReadFile on a console
         // reports it the same way).
@@ -44,9 +55,9 @@ Batch readConsoleLine(HANDLE console, std::span<char> into)
         const int bytes = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(got),
             into.data(), static_cast<int>(into.size()), nullptr, nullptr);
         if (bytes <= 0) {
-            return {0, errnoFromWindowsError(GetLastError())};
+            return {.size = 0, .error = errnoFromWindowsError(GetLastError())};
         }
-        return {static_cast<std::size_t>(bytes), 0};
+        return {.size = static_cast<std::size_t>(bytes), .error = 0};
     }
 }
 
@@ -59,9 +70,9 @@ Batch readFile(HANDLE file, std::span<char> into)
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
             return {};
         }
-        return {0, errnoFromWindowsError(error)};
+        return {.size = 0, .error = errnoFromWindowsError(error)};
     }
-    return {got, 0};
+    return {.size = got, .error = 0};
 }
 
 // Line ends are taken as they come: a carriage return before the line feed is white
@@ -70,7 +81,7 @@ Batch readSome(int fd, std::span<char> into)
 {
     HANDLE handle = handleOf(fd);
     if (handle == nullptr) {
-        return {0, EBADF};
+        return {.size = 0, .error = EBADF};
     }
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode) != FALSE) {

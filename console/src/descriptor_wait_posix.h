@@ -4,7 +4,7 @@
 // would block fails with EAGAIN there, and the program waits for it instead.
 
 #include <cerrno>
-#include <poll.h>
+#include <sys/poll.h>
 
 inline bool wouldBlock(int error)
 {
@@ -15,7 +15,7 @@ inline bool wouldBlock(int error)
 // when it cannot wait.
 inline bool waitUntilReady(int fd, short events)
 {
-    pollfd ready {fd, events, 0};
+    pollfd ready {.fd = fd, .events = events, .revents = 0};
     int result = 0;
     do {
         result = poll(&ready, 1, -1);

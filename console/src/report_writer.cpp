@@ -3,9 +3,14 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <ios>
+#include <ostream>
+#include <string_view>
 
 #include "general_format.h"
+#include "steal_outcome.h"
 
 namespace {
 
@@ -84,7 +89,7 @@ void ReportWriter::appendNumber(double value)
     // zero keeps its sign only in the general conversion.
     constexpr double plainIntegerLimit = 1e6;
     if (value > -plainIntegerLimit && value < plainIntegerLimit && value == std::trunc(value)
-        && !(value == 0.0 && std::signbit(value))) {
+        && (value != 0.0 || !std::signbit(value))) {
         std::array<char, 8> digits {};
         const auto result = std::to_chars(
             digits.data(), digits.data() + digits.size(), static_cast<std::int32_t>(value));

@@ -1,6 +1,7 @@
 #include "steal_outcome.h"
 
 #include <cmath>
+#include <cstdint>
 
 std::uint64_t countsToTry(double maxAttempts)
 {
@@ -19,7 +20,9 @@ StealOutcome outcomeAt(
 {
     const auto count = static_cast<double>(attempt);
     const double failedAttempts = maxAttempts - count;
-    return {attempt, count * betSizePlusBlinds, failedAttempts * reraiseSize};
+    return {.attempt = attempt,
+        .plusEv = count * betSizePlusBlinds,
+        .minusEv = failedAttempts * reraiseSize};
 }
 
 double necessaryFoldEquity(std::uint64_t attempt, double maxAttempts)

@@ -6,7 +6,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <istream>
+#include <ostream>
+#include <sys/poll.h>
+// POSIX declares sigaction() and sigset_t here; <csignal> promises only what C has.
+#include <signal.h> // NOLINT(modernize-deprecated-headers)
+// POSIX declares secure_getenv() here, not <cstdlib>.
+#include <stdlib.h> // NOLINT(modernize-deprecated-headers)
+#include <streambuf>
 #include <string_view>
+#include <sys/types.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -33,7 +41,7 @@ using SignalHandler = void (*)(int);
 bool inForeground(int fd)
 {
     const int savedErrno = errno;
-    const pid_t group = tcgetpgrp(fd);
+    const auto group = tcgetpgrp(fd);
     const bool ours = group == getpgrp() || (group == -1 && errno == ENOTTY);
     errno = savedErrno;
     return ours;
@@ -65,7 +73,7 @@ bool takeSettings(int fd)
 
 void install(int signalNumber, SignalHandler handler)
 {
-    struct sigaction action { };
+    struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     // One handler at a time: none of them runs in the middle of another.
@@ -119,8 +127,7 @@ SignalHandler handlerDuringTheWait(int signalNumber)
     if (signalNumber == SIGCONT) {
         return continueWaiting;
     }
-    if (std::find(stoppingSignals.begin(), stoppingSignals.end(), signalNumber)
-        != stoppingSignals.end()) {
+    if (std::ranges::find(stoppingSignals, signalNumber) != stoppingSignals.end()) {
         return restoreAndStop;
     }
     return restoreAndEnd;

@@ -1,9 +1,18 @@
 #include "terminal_pause.h"
 
 #include <istream>
+#include <ostream>
+#include <streambuf>
 
 #include "descriptor_streams.h"
 #include "windows_io.h"
+
+#include <windows.h>
+
+#include <errhandlingapi.h>
+#include <minwindef.h>
+#include <wincon.h>
+#include <winnt.h>
 
 // The wait reads raw key events, which the console neither echoes nor holds back for an
 // Enter in any input mode: the console's modes are never changed, so Ctrl+C, Ctrl+Break

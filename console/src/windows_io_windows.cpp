@@ -1,7 +1,12 @@
 #include "windows_io.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <io.h>
+
+#include <minwindef.h>
+#include <winerror.h>
+#include <winnt.h>
 
 HANDLE handleOf(int fd)
 {

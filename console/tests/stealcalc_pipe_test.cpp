@@ -187,10 +187,9 @@ TEST(FailedInput, ErrorLineFollowsAllOutputBeforeIt)
 {
     Launch launch {"10 3 7\n", Input::hungUpTerminal};
     launch.errorsWithOutput = true;
-    const Failure expected = programUnderWine
-        ? hungUpUnderWine
-        : Failure {cycleText(breakevenThenPlus) + firstPrompt,
-            "stealcalc: cannot read standard input: Input/output error\n"};
+    const Failure hungUp {cycleText(breakevenThenPlus) + firstPrompt,
+        "stealcalc: cannot read standard input: Input/output error\n"};
+    const Failure expected = programUnderWine ? hungUpUnderWine : hungUp;
     const RunResult result = runStealcalc(launch);
     EXPECT_EQ(result.output, written(expected.output + expected.errors));
 }

@@ -5,5 +5,5 @@ DrawEv computeDrawEv(double moneyToCall, double winnings, double outs, double kn
     const double hitChance = outs / (52.0 - knownCards);
     const double callEv = hitChance * winnings;
     const double foldEv = (moneyToCall * -1.0) * (1.0 - hitChance);
-    return {callEv, foldEv};
+    return {.callEv = callEv, .foldEv = foldEv};
 }

@@ -1,6 +1,7 @@
 #include "float_to_str.h"
 
 #include <cmath>
+#include <string>
 
 #include "general_format.h"
 

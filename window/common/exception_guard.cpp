@@ -1,6 +1,8 @@
 #include "exception_guard.h"
 
 #include <exception>
+#include <functional>
+#include <string>
 
 int runGuarded(const std::function<void()> &program,
     const std::function<void(const std::string &message)> &showError)

@@ -6,6 +6,12 @@
 #include "result_field.h"
 #include "text_to_number.h"
 
+#include <QFont>
+#include <QLabel>
+#include <QString>
+#include <QStringLiteral>
+#include <QWidget>
+
 TForm1 *Form1 = nullptr;
 
 namespace {

@@ -2,6 +2,11 @@
 
 #include "ui_Unit1.h"
 
+// The form's controls, named here too: moc may read this header before the build has made
+// ui_Unit1.h, and what moc writes depends on the controls' headers it has seen.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 // The calculator's one window. It inherits the form's generated controls so that they are

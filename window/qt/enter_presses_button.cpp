@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QObject>
 #include <QPushButton>
+#include <Qt>
 
 namespace {
 

@@ -3,12 +3,15 @@
 #include "start_up_messages.h"
 
 #include <array>
+#include <string>
 
 #include <QApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QString>
+#include <QStringLiteral>
 
 namespace {
 
@@ -32,7 +35,7 @@ int main()
     std::array<char *, 2> qtArguments {programName.data(), nullptr};
     // Outside the guard: the error box needs the application object.
     holdStartUpMessages();
-    QApplication application(qtArgumentCount, qtArguments.data());
+    const QApplication application(qtArgumentCount, qtArguments.data());
     releaseStartUpMessages();
     // Lets a Wayland desktop match the window to drawcalc.desktop and its icon.
     QApplication::setDesktopFileName(QStringLiteral("drawcalc"));

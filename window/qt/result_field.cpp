@@ -1,6 +1,7 @@
 #include "result_field.h"
 
 #include <QLineEdit>
+#include <QObject>
 
 namespace {
 

@@ -1,11 +1,22 @@
 #include "start_up_messages.h"
 
+#include <QByteArray>
+#include <QMessageLogContext>
 #include <QString>
+#include <QStringLiteral>
+#include <QtMessageHandler>
+// Qt 6.5 moved the environment's functions out of <QtGlobal> into a header of their own.
+#if __has_include(<QtEnvironmentVariables>)
+#include <QtEnvironmentVariables>
+#else
 #include <QtGlobal>
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,13 +40,30 @@ bool isUnset(const char *name)
     return qEnvironmentVariableIsEmpty(name);
 }
 
-// The first thing Qt complained about names the cause best ("could not connect to display :7").
+bool isPluginLoaders(const HeldMessage &message)
+{
+    return message.category != nullptr && std::string_view(message.category) == "qt.qpa.plugin";
+}
+
+// The window system's code speaks in the qt.qpa.* categories or, for a failed system call, in
+// none; Qt's general remarks before it (a locale that is not UTF-8, say) are in "default".
+bool isWindowSystems(const HeldMessage &message)
+{
+    const std::string_view category = message.category == nullptr ? "" : message.category;
+    return category.empty() || (category.starts_with("qt.qpa.") && !isPluginLoaders(message));
+}
+
+// The window system's first complaint names the cause best ("could not connect to display :7"),
+// then the plugin loader's, then Qt's last words.
 QString causeOfFailure(const QString &fatalText)
 {
     if (isUnset("QT_QPA_PLATFORM") && isUnset("DISPLAY") && isUnset("WAYLAND_DISPLAY"))
         return QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    const QString &first = heldMessages.empty() ? fatalText : heldMessages.front().text;
-    return first.section(QLatin1Char('\n'), 0, 0).trimmed();
+    auto cause = std::ranges::find_if(heldMessages, isWindowSystems);
+    if (cause == heldMessages.end())
+        cause = std::ranges::find_if(heldMessages, isPluginLoaders);
+    const QString &text = cause == heldMessages.end() ? fatalText : cause->text;
+    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)

@@ -2,13 +2,26 @@
 
 #include "draw_ev.h"
 #include "float_to_str.h"
+#include "form_layout.h"
+#include "gdi_object.h"
 #include "system_error.h"
 #include "text_to_number.h"
 #include "window_procedure_guard.h"
 #include "window_text.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include <windows.h>
+
+#include <errhandlingapi.h>
+#include <minwindef.h>
+#include <windef.h>
+#include <winerror.h>
+#include <wingdi.h>
+#include <winnt.h>
 
 TForm1 *Form1 = nullptr;
 
@@ -87,13 +100,19 @@ ControlClass controlClass(ControlKind kind)
     switch (kind) {
     case ControlKind::label:
         // Never wrapped; "&" would be shown, not taken as a mnemonic.
-        return {L"STATIC", child | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+        return {.name = L"STATIC",
+            .style = child | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+            .extendedStyle = 0};
     case ControlKind::button:
-        return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+        return {.name = L"BUTTON", .style = child | WS_TABSTOP | BS_PUSHBUTTON, .extendedStyle = 0};
     case ControlKind::edit:
-        return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        return {.name = L"EDIT",
+            .style = child | WS_TABSTOP | ES_AUTOHSCROLL,
+            .extendedStyle = WS_EX_CLIENTEDGE};
     case ControlKind::readOnlyEdit:
-        return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE};
+        return {.name = L"EDIT",
+            .style = child | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY,
+            .extendedStyle = WS_EX_CLIENTEDGE};
     }
     return {};
 }
@@ -179,9 +198,12 @@ void TForm1::scaleTo(UINT dpi)
     for (std::size_t index = 0; index < formLayout.size(); ++index) {
         const ControlLayout &layout = formLayout.at(index);
         HWND shown = this->*controlMembers.at(index);
-        HFONT font = layout.font == ControlFont::label ? labelFont.get()
-            : layout.font == ControlFont::hint         ? hintFont.get()
-                                                       : windowFont.get();
+        HFONT font = windowFont.get();
+        if (layout.font == ControlFont::label) {
+            font = labelFont.get();
+        } else if (layout.font == ControlFont::hint) {
+            font = hintFont.get();
+        }
         SendMessageW(shown, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         SIZE size {scaled(layout.width, dpi), scaled(layout.height, dpi)};
         if (layout.kind == ControlKind::label) {

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <minwindef.h>
+#include <winnt.h>
 
 #include <string>
 
@@ -17,7 +19,9 @@ void showError(const std::string &message) noexcept
     try {
         text = widened(message);
     } catch (...) {
-        // The box still shows, with an empty message.
+        // Not even the wide copy could be made: the box shows the message's bytes as they are.
+        MessageBoxA(nullptr, message.c_str(), "drawcalc", MB_OK | MB_ICONERROR);
+        return;
     }
     MessageBoxW(nullptr, text.c_str(), L"drawcalc", MB_OK | MB_ICONERROR);
 }
@@ -30,7 +34,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     return runGuarded(
         [&] {
             // The themed controls of common controls 6, which the manifest asks for.
-            INITCOMMONCONTROLSEX controls {sizeof(controls), ICC_STANDARD_CLASSES};
+            const INITCOMMONCONTROLSEX controls {sizeof(controls), ICC_STANDARD_CLASSES};
             InitCommonControlsEx(&controls);
 
             TForm1 form(instance);

@@ -1,7 +1,13 @@
 #include "message_loop.h"
 
+#include <functional>
+
 #include "system_error.h"
 #include "window_procedure_guard.h"
+
+#include <windows.h>
+
+#include <minwindef.h>
 
 void runMessageLoop(const std::function<bool(MSG &)> &handleKey)
 {

@@ -1,6 +1,9 @@
 #include "window_procedure_guard.h"
 
+#include <exception>
 #include <utility>
+
+#include <windows.h>
 
 namespace {
 

@@ -3,7 +3,18 @@
 #include "system_error.h"
 
 #include <climits>
+#include <cstddef>
 #include <stdexcept>
+#include <string>
+
+#include <windows.h>
+
+#include <errhandlingapi.h>
+#include <minwindef.h>
+#include <stringapiset.h>
+#include <windef.h>
+#include <winerror.h>
+#include <winnls.h>
 
 namespace {
 

@@ -6,19 +6,32 @@ drawcalc=$1
 runtime_dir=$(mktemp -d)
 trap 'rm -rf "$runtime_dir"' EXIT
 
+# Each case in a UTF-8 locale and in none at all (the "C" locale of a fresh system, ssh or cron),
+# where newer Qt first warns about the locale: that warning is not the cause.
+locale_unset=(-u LANG -u LANGUAGE)
+for name in $(compgen -e); do
+  [[ $name == LC_* ]] && locale_unset+=(-u "$name")
+done
+locales=("LANG=C.UTF-8" "LANG=")
+
 failures=0
 # expect NAME EXPECTED-STDERR ENV-SETTINGS...: runs drawcalc without any display but those given.
 expect() {
-  local name=$1 expected=$2 status=0 output
+  local name=$1 expected=$2 locale status output
   shift 2
-  output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
-    XDG_RUNTIME_DIR="$runtime_dir" "$@" timeout 20 "$drawcalc" 2>&1 >/dev/null) || status=$?
-  if [[ $status -ne 1 || $output != "$expected" ]]; then
-    printf 'FAIL %s: exit code %s, standard error:\n%s\n' "$name" "$status" "$output" >&2
-    failures=$((failures + 1))
-  else
-    echo "PASS $name"
-  fi
+  for locale in "${locales[@]}"; do
+    status=0
+    output=$(env "${locale_unset[@]}" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+      -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$runtime_dir" "$locale" "$@" \
+      timeout 20 "$drawcalc" 2>&1 >/dev/null) || status=$?
+    if [[ $status -ne 1 || $output != "$expected" ]]; then
+      printf 'FAIL %s (%s): exit code %s, standard error:\n%s\n' "$name" "$locale" "$status" \
+        "$output" >&2
+      failures=$((failures + 1))
+    else
+      echo "PASS $name ($locale)"
+    fi
+  done
 }
 
 expect "no display at all" \
@@ -31,16 +44,26 @@ expect "an X display that is not there" \
 expect "a Wayland display that is not there" \
   'drawcalc: cannot open a display: Failed to create wl_display (No such file or directory)' \
   QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-such-socket
+expect "both Wayland and X tried, neither there" \
+  'drawcalc: cannot open a display: Failed to create wl_display (No such file or directory)' \
+  QT_QPA_PLATFORM='wayland;xcb' WAYLAND_DISPLAY=no-such-socket DISPLAY=:$absent
+expect "a window system that is not installed" \
+  'drawcalc: cannot open a display: Could not find the Qt platform plugin "no-such-system" in ""' \
+  QT_QPA_PLATFORM=no-such-system
 
 # When a later platform of the list starts, Qt's held-back complaints about the first are printed
 # as Qt prints them, and the program runs until it is ended.
-status=0
-output=$(env -u DISPLAY XDG_RUNTIME_DIR="$runtime_dir" QT_QPA_PLATFORM='wayland;offscreen' \
-  WAYLAND_DISPLAY=no-such-socket timeout 3 "$drawcalc" 2>&1 >/dev/null) || status=$?
-if [[ $status -ne 124 || $output != *'qt.qpa.plugin: Could not load the Qt platform plugin "wayland"'* ]]; then
-  printf 'FAIL fallback platform: exit code %s, standard error:\n%s\n' "$status" "$output" >&2
-  failures=$((failures + 1))
-else
-  echo "PASS fallback platform"
-fi
+for locale in "${locales[@]}"; do
+  status=0
+  output=$(env "${locale_unset[@]}" -u DISPLAY XDG_RUNTIME_DIR="$runtime_dir" "$locale" \
+    QT_QPA_PLATFORM='wayland;offscreen' WAYLAND_DISPLAY=no-such-socket \
+    timeout 3 "$drawcalc" 2>&1 >/dev/null) || status=$?
+  if [[ $status -ne 124 || $output != *'qt.qpa.plugin: Could not load the Qt platform plugin "wayland"'* ]]; then
+    printf 'FAIL fallback platform (%s): exit code %s, standard error:\n%s\n' "$locale" "$status" \
+      "$output" >&2
+    failures=$((failures + 1))
+  else
+    echo "PASS fallback platform ($locale)"
+  fi
+done
 ((failures == 0))

@@ -26,6 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The backend by its module's file name: weston 10 knows no other, weston 14 still takes it.
 weston --backend=headless-backend.so --socket="$socket" </dev/null >"$runtime_dir/weston.log" 2>&1 &
 weston_pid=$!
 for _ in $(seq 100); do
@@ -35,19 +36,21 @@ for _ in $(seq 100); do
 done
 [[ -S $runtime_dir/$socket ]] || fail "weston made no socket within 10 s"
 
+# The client's protocol log names objects as wl_surface@7 (libwayland 1.21) or wl_surface#7 (1.23).
+title='set_title("Vell EV calculator")'
+drawn='wl_surface[@#][0-9]+\.attach\(wl_buffer[@#][0-9]+'
 log=$runtime_dir/drawcalc.log
 : >"$log"
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
   "$drawcalc" 2>"$log" &
 pid=$!
 for _ in $(seq 200); do
-  grep -q 'set_title("Vell EV calculator")' "$log" && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$log" \
-    && break
+  grep -qF "$title" "$log" && grep -qE "$drawn" "$log" && break
   kill -0 "$pid" 2>/dev/null || { tail -n 20 "$log" >&2; fail "drawcalc ended before its window was shown"; }
   sleep 0.1
 done
-grep -q 'set_title("Vell EV calculator")' "$log" || fail "no window titled 'Vell EV calculator' within 20 s"
-grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$log" || fail "the window was not drawn within 20 s"
+grep -qF "$title" "$log" || fail "no window titled 'Vell EV calculator' within 20 s"
+grep -qE "$drawn" "$log" || fail "the window was not drawn within 20 s"
 
 # Running on: it ends only when it is ended, here by SIGTERM.
 sleep 1

@@ -104,9 +104,10 @@ inline RECT expectedBounds(const DesignedControl &control, int dpi)
 inline std::vector<HWND> childrenInOrder(HWND window)
 {
     std::vector<HWND> children;
-    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
+    HWND child = GetWindow(window, GW_CHILD);
+    while (child != nullptr) {
         children.push_back(child);
+        child = GetWindow(child, GW_HWNDNEXT);
     }
     return children;
 }

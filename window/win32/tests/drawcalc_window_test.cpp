@@ -88,11 +88,12 @@ TEST(DrawcalcWindow, DrawsWithCommonControls6)
     ASSERT_NE(modules, INVALID_HANDLE_VALUE);
     MODULEENTRY32W module {};
     module.dwSize = sizeof(module);
-    for (BOOL more = Module32FirstW(modules, &module); more != FALSE;
-         more = Module32NextW(modules, &module)) {
+    BOOL more = Module32FirstW(modules, &module);
+    while (more != FALSE) {
         if (_wcsicmp(module.szModule, L"comctl32.dll") == 0) {
             loaded = module.szExePath;
         }
+        more = Module32NextW(modules, &module);
     }
     CloseHandle(modules);
 
