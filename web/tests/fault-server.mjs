@@ -1,7 +1,7 @@
 // A host on 127.0.0.1 that a test can make misbehave as networks do: a file cut short on a
 // connection that closes with no length, a host's own page with 200 for a file (a soft 404), a
-// captive portal's page for every file, answers held back. It serves one folder at a time, a
-// release, which the test swaps as an upload would.
+// captive portal's page for every file. It serves one folder at a time, a release, which the
+// test swaps as an upload would.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join } from 'node:path';
@@ -25,13 +25,9 @@ const portalPage = '<!DOCTYPE html><title>Sign in</title><p>Sign in to use this 
 //   { kind: 'portal' }: 200 with the portal's page for every file but the service worker, as
 //     when the portal starts between the browser's check for a new worker and its install
 export async function startFaultServer() {
-  const state = { folder: null, fault: null, delay: 0, requests: [] };
+  const state = { folder: null, fault: null };
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).slice(1);
-    state.requests.push(path);
-    if (state.delay > 0) {
-      await new Promise((resolve) => { setTimeout(resolve, state.delay); });
-    }
     const { fault } = state;
     const hit = fault && (fault.kind === 'portal' ? path !== 'service-worker.js'
       : fault.files.includes(path));
@@ -73,11 +69,6 @@ export async function startFaultServer() {
       state.folder = folder;
       state.fault = fault;
     },
-    // Holds every answer back this many milliseconds.
-    delay(milliseconds) {
-      state.delay = milliseconds;
-    },
-    requests: state.requests,
     close: () => new Promise((resolve) => {
       server.closeAllConnections();
       server.close(resolve);

@@ -117,6 +117,15 @@ const updateOutcome = (page) => page.evaluate(async () => {
 
 const cacheOf = (release) => `pokercalcs ${release.scope} ${release.name}`;
 
+// Waits until the release is installed and no other one is on the way.
+async function waitUntilActive(page, release) {
+  await waitUntil(page, `release ${release.name}`, async (cacheName) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return (await caches.keys()).includes(cacheName) && !registration.installing
+      && !registration.waiting;
+  }, cacheOf(release));
+}
+
 // The files of the release's cache whose bytes are not the release's, or that it lacks.
 const wrongInCache = (page, cacheName, hashes) => page.evaluate(async (name, expected) => {
   const hex = (buffer) => Array.from(new Uint8Array(buffer),
@@ -190,11 +199,7 @@ describe(`an update from release A to B in ${browserName}`, () => {
       // Served right, B is installed at the next visit, and every file is B's.
       server.serve(b.folder);
       await page.goto(server.address, { waitUntil: 'load' });
-      await waitUntil(page, 'release B', async (cacheName) => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        return (await caches.keys()).includes(cacheName) && !registration.installing
-          && !registration.waiting;
-      }, cacheOf(b));
+      await waitUntilActive(page, b);
       await checkWhole(page, server.address, 'b', 'once B was served right');
       assert.deepEqual(await wrongInCache(page, cacheOf(b), b.hashes), []);
     });
@@ -202,23 +207,32 @@ describe(`an update from release A to B in ${browserName}`, () => {
 
   it('gives every file of a page load from the release of its HTML, on a slow device', async () => {
     // Each load of a page on a slowed device while the next release installs and takes over.
-    // Chromium slows the page's processor; Firefox cannot, so its host holds answers back
-    // for times that bring the takeover into the page's load.
-    const attempts = browserName === 'chromium' ? [0, 0, 0, 0, 0, 0] : [0, 40, 80, 120, 200, 300];
+    // Chromium slows the page's processor; Firefox cannot, so the page's own thread is held at
+    // its start instead, for as long as the next release takes to install.
+    const attempts = 6;
     server.serve(release('a').folder);
     await openUnderWorker(page, server.address);
+    if (browserName === 'firefox') {
+      await page.evaluateOnNewDocument(() => {
+        const end = Date.now() + 1500;
+        while (Date.now() < end) {
+          // as a slow phone's processor would be busy
+        }
+      });
+    }
     const updater = await browser.newPage();
     const mixed = [];
     try {
       await openUnderWorker(updater, server.address);
-      for (const [index, delay] of attempts.entries()) {
+      for (let index = 0; index < attempts; index += 1) {
         const mark = `t${index}`;
         const path = index % 2 === 0 ? 'stealcalc/' : 'drawcalc/';
         server.serve(release(mark).folder);
-        server.delay(delay);
         const cdp = browserName === 'chromium' ? await page.createCDPSession() : null;
         await cdp?.send('Emulation.setCPUThrottlingRate', { rate: 40 });
-        const update = updateOutcome(updater);
+        const update = updater.evaluate(async () => {
+          await (await navigator.serviceWorker.getRegistration()).update().catch(() => {});
+        });
         await page.goto(new URL(path, server.address).href, { waitUntil: 'load' });
         try {
           await waitUntilStarted(page, path);
@@ -227,12 +241,12 @@ describe(`an update from release A to B in ${browserName}`, () => {
         }
         await cdp?.send('Emulation.setCPUThrottlingRate', { rate: 1 });
         await cdp?.detach();
-        server.delay(0);
         const marks = await marksOf(page, path);
         if (Object.values(marks).some((fileMark) => fileMark !== marks.html)) {
           mixed.push({ path, marks });
         }
-        assert.equal(await update, 'activated', `release ${mark}`);
+        await update;
+        await waitUntilActive(updater, release(mark));
       }
     } finally {
       await updater.close();
