@@ -1,6 +1,7 @@
 # Writes the service worker with the release's list: each cached address with the length and
 # SHA-256 of its file as built, and a release name that changes whenever a file does.
-#   cmake -DSITE=folder -DFILES=a;b/ -DTEMPLATE=in -DOUTPUT=out -DVERSION=v -P write-service-worker.cmake
+#   cmake -DSITE=folder "-DFILES=./;a/;a/b.js" -DTEMPLATE=template -DOUTPUT=worker
+#         -DVERSION=version -P write-service-worker.cmake
 # An address ending in "/" is its folder's index.html, as a server gives it.
 set(list "")
 foreach(address IN LISTS FILES)
