@@ -251,7 +251,7 @@ describe(`an update from release A to B in ${browserName}`, () => {
     } finally {
       await updater.close();
     }
-    assert.deepEqual(mixed, []);
+    assert.deepEqual(mixed, [], `${mixed.length} of ${attempts} loads mixed releases`);
   });
 });
 
