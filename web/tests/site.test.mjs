@@ -8,6 +8,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchBrowser, startServer, stopServer, waitUntil } from './browser.mjs';
+import { relist } from './releases.mjs';
 import {
   captions, controls, inputFields, resultFields, tabOrder, typedCalculations,
 } from './drawcalc-form.mjs';
@@ -392,16 +393,15 @@ describe(`without the network in ${browserName}`, () => {
   });
 });
 
-// The site as the next release would change it, in a copy: another release name for the
-// worker, on the start page and in drawcalc's page script.
+// The site as the next release would change it, in a copy: the start page and drawcalc's page
+// script changed, and the worker's list of them, under another release name.
 function makeNextRelease(folder) {
   const edit = (file, change) => writeFileSync(join(folder, file),
     change(readFileSync(join(folder, file), 'utf8')));
-  edit('service-worker.js',
-    (text) => text.replace(/const release = '[^']*'/, 'const release = \'next\''));
   edit('index.html', (text) => text.replace(/pokercalcs [0-9.]+,/, 'pokercalcs next,'));
   edit('drawcalc/drawcalc-page.js',
     (text) => `${text}\ndocument.documentElement.dataset.release = 'next';\n`);
+  relist(folder, 'next');
 }
 
 // Opens the start page at address until its service worker controls it.
@@ -435,13 +435,19 @@ describe(`releases and copies of the site in ${browserName}`, () => {
       await openUnderWorker(host.address);
       rmSync(hosted);
       symlinkSync(next, hosted);
-      // A visit finds the next worker, which takes over once it holds the release's files.
+      // A visit finds the next worker, which takes over once it holds the release's files; the
+      // old release's files go once no page uses them.
       await page.reload({ waitUntil: 'load' });
       await waitUntil(page, 'the next release\'s worker', async () => {
-        const names = await caches.keys();
-        return names.length === 1 && names[0].includes('next');
+        const registration = await navigator.serviceWorker.getRegistration();
+        return (await caches.keys()).some((name) => name.endsWith(' next'))
+          && !registration.installing && !registration.waiting;
       });
       await page.reload({ waitUntil: 'load' });
+      await waitUntil(page, 'the old release\'s files to go', async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0].endsWith(' next');
+      });
       assert.match(await page.$eval('footer', (footer) => footer.textContent), /pokercalcs next,/);
       await page.goto(new URL('drawcalc/', host.address).href, { waitUntil: 'load' });
       await waitUntil(page, 'the calculation to load',

@@ -55,6 +55,15 @@ function eraseEcho(character, columns) {
   return character === '\t' ? back : back + ' '.repeat(columns) + back;
 }
 
+// A character as echoed. The terminal takes an 8-bit control character (U+0080 to U+009F) as a
+// command, as it does the escape sequence that the character stands for (U+009B, "\x1b[",
+// starts a command that clears the screen): it is shown as that sequence in caret notation
+// ("^[[") instead, and the program still reads it as typed.
+function echoOf(character) {
+  const code = character.codePointAt(0);
+  return code >= 0x80 && code <= 0x9f ? `^[${String.fromCharCode(code - 0x40)}` : character;
+}
+
 export class LineDiscipline {
   #terminal;
   #line = []; // the line being edited: each character, and the columns it took on the screen
@@ -142,11 +151,13 @@ export class LineDiscipline {
             this.#columnKnown = true;
           }
           const { cols } = this.#terminal;
-          const columns = columnsAt(character, this.#column % cols, cols);
+          const shown = echoOf(character);
+          const columns = shown === character ? columnsAt(character, this.#column % cols, cols)
+            : shown.length;
           this.#line.push([character, columns]);
           this.#column += columns;
           this.#held += bytes;
-          echo += character;
+          echo += shown;
         }
       }
     }
