@@ -38,9 +38,8 @@ const allowedTwice = {
   // Chromium asks twice for the tab's icon, for its own display, before any worker runs.
   chromium: (path, requests) => path === '/icons/drawcalc.svg'
     && requests.every((request) => request.path !== path || !request.byWorker),
-  // WebKitGTK's WebDriver runs its browser only in a private session, which has no HTTP cache
-  // that the worker could share: the worker downloads the page's files once more, and only
-  // those.
+  // Under WebKitGTK's WebDriver (its browser in a private session) the worker finds none of
+  // the page's files in the HTTP cache, even with force-cache: it downloads those once more.
   webkit: (path, requests) => requests.filter((request) => request.path === path)
     .map((request) => request.byWorker).sort().join() === 'false,true',
 };
