@@ -5,12 +5,17 @@ const cause = document.getElementById('StartFailureCause');
 const openedAsFile = window.location.protocol === 'file:';
 let running = false;
 let failed = false;
+let settle;
+// Settles once the calculator runs or cannot start; at once on a page without a calculator.
+export const startSettled = message ? new Promise((resolve) => { settle = resolve; })
+  : Promise.resolve();
 
 // The calculator runs, whatever failed on the way. Opened as a file it keeps the hint to
 // serve the folder: this browser runs the page, but without offline use, and other browsers
 // run none of it.
 export function started() {
   running = true;
+  settle?.();
   if (openedAsFile) {
     cause.hidden = true;
     message.classList.add('shown');
@@ -25,6 +30,7 @@ export function cannotStart(program, error) {
     return;
   }
   failed = true;
+  settle?.();
   cause.textContent = `${program} cannot start: ${error}`;
   document.getElementById('ServeHint').hidden = !openedAsFile;
   message.classList.add('shown');

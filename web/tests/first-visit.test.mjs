@@ -1,6 +1,7 @@
-// A first visit downloads each file once: each page's files once, and once more only by the
-// service worker as it keeps the release for use offline. A `preload` that the engine does not
-// use for the module's own fetch would download the WebAssembly twice.
+// A first visit downloads each file once in all: the page's own files, and the service worker
+// the rest of the release, taking the page's from the browser's HTTP cache. A `preload` that
+// the engine does not use for the module's own fetch would download the WebAssembly twice.
+// Two exceptions, each of the engine's own making, allow a second request (see the table).
 //   node --test-reporter=spec first-visit.test.mjs chromium|firefox|webkit SITE_FOLDER
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
@@ -32,6 +33,17 @@ async function visitOnce(address, condition) {
   }
 }
 
+// A path that an engine may ask for twice, given all requests.
+const allowedTwice = {
+  // Chromium asks twice for the tab's icon, for its own display, before any worker runs.
+  chromium: (path, requests) => path === '/icons/drawcalc.svg'
+    && requests.every((request) => request.path !== path || !request.byWorker),
+  // Under WebKitGTK's WebDriver (its browser in a private session) the worker finds none of
+  // the page's files in the HTTP cache, even with force-cache: it downloads those once more.
+  webkit: (path, requests) => requests.filter((request) => request.path === path)
+    .map((request) => request.byWorker).sort().join() === 'false,true',
+};
+
 let server;
 let proxy;
 
@@ -58,14 +70,14 @@ describe(`a first visit in ${browserName}`, () => {
     it(`downloads each file of /${path} once`, async () => {
       proxy.requests.length = 0;
       await visitOnce(new URL(path, proxy.address).href, ready);
-      // Chromium asks twice for the tab's icon, for its own display.
-      const byPage = proxy.requests.filter((request) => !request.byWorker
-        && !(browserName === 'chromium' && request.path === '/icons/drawcalc.svg'));
-      const byWorker = proxy.requests.filter((request) => request.byWorker);
-      assert.ok(byPage.some((request) => request.path.endsWith('.wasm')),
-        `the page's requests: ${byPage.map((request) => request.path)}`);
-      assert.deepEqual(repeated(byPage.map((request) => request.path)), [], 'by the page');
-      assert.deepEqual(repeated(byWorker.map((request) => request.path)), [], 'by the worker');
+      const paths = proxy.requests.map((request) => request.path);
+      assert.ok(paths.some((path) => path.endsWith('.wasm')), `the requests: ${paths}`);
+      assert.ok(proxy.requests.some((request) => request.byWorker),
+        `the worker asked for none: ${paths}`);
+      const again = allowedTwice[browserName] ?? (() => false);
+      const twice = repeated(paths);
+      assert.deepEqual(twice.filter(([path, count]) => count > 2 || !again(path, proxy.requests)),
+        [], `asked for more than once: ${JSON.stringify(twice)}`);
     });
   }
 });
