@@ -5,17 +5,8 @@
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join } from 'node:path';
+import { contentTypes as types } from '../content-types.mjs';
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-};
 const hostPage = '<!DOCTYPE html><title>Not here</title><p>This host has no such page.</p>\n';
 const portalPage = '<!DOCTYPE html><title>Sign in</title><p>Sign in to use this Wi-Fi.</p>\n';
 

@@ -8,7 +8,7 @@ import { after, before, describe, it } from 'node:test';
 import { launchBrowser, startServer, stopServer, waitUntil } from './browser.mjs';
 import { controls, inputFields } from './drawcalc-form.mjs';
 import {
-  breakevenThenPlus, hintBlock, oneLine, pressEnter, shownOnScreen,
+  breakevenThenPlus, hintBlock, oneLine, pressEnter, screenOf, shownOnScreen,
 } from './stealcalc-texts.mjs';
 
 const [siteFolder] = process.argv.slice(2);
@@ -41,14 +41,7 @@ async function emulatePhone({ width, height }) {
 
 const dataset = () => page.evaluate(() => ({ ...document.documentElement.dataset }));
 
-async function screen() {
-  const rows = await page.$$eval('.xterm-rows > div',
-    (divs) => divs.map((div) => div.textContent.replace(/\s+$/, '')));
-  while (rows.length > 0 && rows[rows.length - 1] === '') {
-    rows.pop();
-  }
-  return rows.join('\n');
-}
+const screen = () => screenOf(page);
 
 // The screen as the terminal of the page's size shows this text.
 async function expectScreen(text, what) {

@@ -13,7 +13,8 @@ import {
   captions, controls, inputFields, resultFields, tabOrder, typedCalculations,
 } from './drawcalc-form.mjs';
 import {
-  breakevenOfFour, breakevenThenPlus, cycles, hintBlock, oneLine, pressEnter, shownOnScreen,
+  breakevenOfFour, breakevenThenPlus, cycles, hintBlock, oneLine, pressEnter, screenOf,
+  shownOnScreen,
 } from './stealcalc-texts.mjs';
 
 const [browserName, siteFolder] = process.argv.slice(2);
@@ -51,16 +52,7 @@ async function clearResults() {
   }));
 }
 
-// The stealcalc terminal's screen as shown: its rows without trailing blanks, and without the
-// empty rows below the last written one.
-async function screen() {
-  const rows = await page.$$eval('.xterm-rows > div',
-    (divs) => divs.map((div) => div.textContent.replace(/\s+$/, '')));
-  while (rows.length > 0 && rows[rows.length - 1] === '') {
-    rows.pop();
-  }
-  return rows.join('\n');
-}
+const screen = () => screenOf(page);
 
 async function waitForScreen(expected, what) {
   try {

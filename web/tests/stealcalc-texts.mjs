@@ -13,6 +13,17 @@ export function shownOnScreen(text, columns = 80, rowCount = 25) {
   return rows.join('\n');
 }
 
+// The terminal's screen as the page shows it, in the same form: its rows without trailing
+// blanks, and without the empty rows below the last written one.
+export async function screenOf(page) {
+  const rows = await page.$$eval('.xterm-rows > div',
+    (divs) => divs.map((div) => div.textContent.replace(/\s+$/, '')));
+  while (rows.length > 0 && rows[rows.length - 1] === '') {
+    rows.pop();
+  }
+  return rows.join('\n');
+}
+
 // The console's texts, as its pipe tests build them.
 export const hintBlock = '[HINT: Calculated on a amount of 50 attempts you need 76.3636% fold equity\n'
   + 'Calculated on a amount of 8000000 attempts you need 75% fold equity.]\n\n'
