@@ -117,13 +117,18 @@ const updateOutcome = (page) => page.evaluate(async () => {
 
 const cacheOf = (release) => `pokercalcs ${release.scope} ${release.name}`;
 
-// Waits until the release is installed and no other one is on the way.
+// Waits until the release is installed and no other one is on the way. A release waits for
+// pages that are loading for up to 30 s, so this waits longer than that.
 async function waitUntilActive(page, release) {
-  await waitUntil(page, `release ${release.name}`, async (cacheName) => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    return (await caches.keys()).includes(cacheName) && !registration.installing
-      && !registration.waiting;
-  }, cacheOf(release));
+  try {
+    await page.waitForFunction(async (cacheName) => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return (await caches.keys()).includes(cacheName) && !registration.installing
+        && !registration.waiting;
+    }, { timeout: 40000, polling: 20 }, cacheOf(release));
+  } catch (error) {
+    throw new Error(`waited in vain for release ${release.name}: ${error.message}`);
+  }
 }
 
 // The files of the release's cache whose bytes are not the release's, or that it lacks.
